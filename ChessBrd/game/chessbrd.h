@@ -1,0 +1,283 @@
+// TChessBrd: the one component that holds a chess game. Its methods are
+// split by subsystem:
+//   ChessBrd/game   construction, properties, positions, the move pipeline,
+//                   the history and turn control
+//   ChessBrd/rules  square helpers, legality, king safety, game-end tests
+//   ChessBrd/view   piece images, painting, mouse input, animation
+// The rules and the game code call nothing of Qt; only the view does.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ChessBrd/game/chesstypes.h"
+#include "platform/graphiccontrol.h"
+#include "platform/graphics.h"
+#include "platform/stringlist.h"
+#include "platform/threadpriority.h"
+
+class TChessThread;
+class TImageList;
+class TTimer;
+class TCanvas;
+
+// Borders of the board on which coordinates are drawn.
+enum TCoord : std::uint8_t { West, North, East, South };
+struct CoordSet {
+  std::uint8_t Bits = 0;
+
+  constexpr CoordSet() = default;
+  constexpr CoordSet(std::initializer_list<TCoord> members) {
+    for (TCoord m : members) Bits |= std::uint8_t(1u << m);
+  }
+  constexpr bool Contains(TCoord m) const { return (Bits >> m) & 1u; }
+  constexpr bool operator==(const CoordSet&) const = default;
+};
+
+// One half-move of the game history: the position before it and the move.
+struct MoveInfo {
+  std::string Placement;  // 64 characters once written, empty before
+  CastleSet Castling;
+  Square FromSq = None;
+  Square ToSq = None;
+  Square EnPassantSq = None;
+};
+
+using TMoveEvent = std::function<void(TObject* Sender, Square oldSq, Square newSq)>;
+using TCaptureEvent =
+    std::function<void(TObject* Sender, Square oldSq, Square newSq, char CapturedPiece)>;
+using TOneSquareEvent = std::function<void(TObject* Sender, Square square)>;
+using TPromotionEvent =
+    std::function<void(TObject* Sender, Square oldSq, Square newSq, char& NewPiece)>;
+using TThinkEvent = std::function<void(TObject* Sender, Square& oldsq, Square& newsq)>;
+
+class TChessBrd : public TGraphicControl {
+ public:
+  // Last row of the history table: a game can be recorded up to Black's
+  // move of this number.
+  static constexpr int HistoryRows = 256;
+
+  explicit TChessBrd(QWidget* owner = nullptr);
+  ~TChessBrd() override;
+
+  // ---- Published properties ---------------------------------------------
+  bool AnimateMoves() const { return FAnimateMoves; }
+  void SetAnimateMoves(bool value) { FAnimateMoves = value; }
+  int AnimationDelay() const { return FAnimationDelay; }
+  void SetAnimationDelay(int value) { FAnimationDelay = value; }
+  bool BoardLines() const { return FBoardLines; }
+  void SetBoardLines(bool value);
+  const TBitmap* BorderBitmap() const { return FBorderBitmap.get(); }
+  void SetBorderBitmap(const TBitmap* value);
+  TColor BorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor value);
+  CastleSet CastlingAllowed() const { return FCastlingAllowed.load(); }
+  void SetCastlingAllowed(CastleSet value) { FCastlingAllowed.store(value); }
+  bool ComputerPlaysBlack() const { return FComputerPlaysBlack.load(); }
+  void SetComputerPlaysBlack(bool value);
+  bool ComputerPlaysWhite() const { return FComputerPlaysWhite.load(); }
+  void SetComputerPlaysWhite(bool value);
+  bool Thinking() const;
+  void SetThinking(bool) {}
+  const TFont* CoordFont() const { return FCoordFont.get(); }
+  void SetCoordFont(const TFont* value);
+  int CurrentMove() const { return FCurrentMove; }
+  void SetCurrentMove(int) {}
+  const TBitmap* CustomPieceSet() const { return FCustomPieceSet.get(); }
+  void SetCustomPieceSet(const TBitmap* value);
+  CoordSet DisplayCoords() const { return FDisplayCoords; }
+  void SetDisplayCoords(CoordSet value);
+  bool CustomEngine() const { return FCustomEngine; }
+  void SetCustomEngine(bool value) { FCustomEngine = value; }
+  Square EnPassant() const { return FEnPassant.load(); }
+  void SetEnPassant(Square value);
+  const TPen* LineStyle() const { return FLineStyle.get(); }
+  void SetLineStyle(const TPen* value);
+  std::string Position() const;
+  void SetPosition(const std::string& value);
+  bool Resizable() const { return FResizable; }
+  void SetResizable(bool value) { FResizable = value; }
+  int ResizeMinSize() const { return FResizeMinSize; }
+  void SetResizeMinSize(int value);
+  int ResizeMaxSize() const { return FResizeMaxSize; }
+  void SetResizeMaxSize(int value);
+  int SearchDepth() const { return FSearchDepth.load(); }
+  void SetSearchDepth(int value);
+  int SizeOfBorder() const { return FSizeOfBorder; }
+  void SetSizeOfBorder(int value);
+  int SizeOfSquare() const { return FSizeOfSquare; }
+  void SetSizeOfSquare(int value);
+  TColor SquareColorDark() const { return FSquareColorDark; }
+  void SetSquareColorDark(TColor value);
+  TColor SquareColorLight() const { return FSquareColorLight; }
+  void SetSquareColorLight(TColor value);
+  const TBitmap* SquareDark() const { return FSquareDark.get(); }
+  void SetSquareDark(const TBitmap* value);
+  const TBitmap* SquareLight() const { return FSquareLight.get(); }
+  void SetSquareLight(const TBitmap* value);
+  bool WhiteOnTop() const { return FWhiteOnTop; }
+  void SetWhiteOnTop(bool value);
+  bool WhiteToMove() const { return FWhiteToMove.load(); }
+  void SetWhiteToMove(bool value);
+  TThreadPriority ThinkingPriority() const { return FThinkingPriority.load(); }
+  void SetThinkingPriority(TThreadPriority value);
+  std::string Version() const { return FVersion; }
+  void SetVersion(const std::string&) {}
+
+  // ---- Events -------------------------------------------------------------
+  TMoveEvent OnLegalMove;
+  TMoveEvent OnCheck;
+  TMoveEvent OnMate;
+  TMoveEvent OnStaleMate;
+  TMoveEvent OnCastle;
+  TMoveEvent OnCalculationFailed;
+  TNotifyEvent OnPaint;
+  TNotifyEvent OnDraw;
+  TNotifyEvent OnNoMatingMaterial;
+  TNotifyEvent OnThreefoldPosition;
+  TThinkEvent OnCalculateMove;
+  TCaptureEvent OnCapture;
+  TOneSquareEvent OnIllegalMove;
+  TPromotionEvent OnPromotion;
+
+  // ---- Public routines ----------------------------------------------------
+  // game/
+  bool MakeMove(Square from, Square to);
+  void GetMoveList(TStringList& List) const;
+  bool GotoMove(int MoveNumber, bool White);
+  void MoveBack();
+  void MoveForward();
+  void NewGame();
+  void ResetGame();
+  // game/ (turn control)
+  void StopThinking();
+  void ComputerMove();
+  bool HumanMove(Square from, Square to);
+  // rules/
+  bool IsLegalMove(Square from, Square to) const;
+
+  // ---- Square helpers (rules/) ------------------------------------------
+  static int ColOf(Square sq);
+  static int RowOf(Square sq);
+  static Square SquareOf(int col, int row);
+  int PieceColor(Square sq) const;
+
+  // The toolkit's full paint (view/).
+  void Paint() override;
+
+ protected:
+  // ---- Turn control (game/turncontrol) -----------------------------------
+  bool WndProc(QEvent* event) override;
+  void ThinkingDone(TObject* Sender);
+  void EnginePoll();
+  bool ComputerToMove() const;
+  void CreateEngineThread();
+  void DestroyEngineThread();
+
+  // ---- Move pipeline and history (game/) ---------------------------------
+  void PromotePawn(Square sq);
+  void ShowPosition(const std::string& Old);
+  MoveInfo& HistoryEntry(int moveNumber, bool white);
+  const MoveInfo& HistoryEntry(int moveNumber, bool white) const;
+
+  // ---- Rules (rules/) -----------------------------------------------------
+  bool IsPawnMove(Square from, Square to) const;
+  bool IsKnightMove(Square from, Square to) const;
+  bool IsBishopMove(Square from, Square to) const;
+  bool IsRookMove(Square from, Square to) const;
+  bool IsQueenMove(Square from, Square to) const;
+  bool IsKingMove(Square from, Square to) const;
+  bool WhiteInCheckAfter(Square from, Square to) const;
+  bool BlackInCheckAfter(Square from, Square to) const;
+  bool AnyLegalMove() const;
+  bool IsThreefold() const;
+
+  // ---- View (view/) -------------------------------------------------------
+  void LoadBuiltInPieceSet();
+  static bool IsValidPieceSet(const TBitmap* bitmap);
+  void BuildPieceImages();
+  int PieceImageIndex(char letter) const;
+  void DrawBorder();
+  void DrawSquares();
+  void DrawPieces();
+  void DrawSquare(Square s);
+  void DrawPiece(Square s, char letter);
+  void DrawBoardLines();
+  bool IsLightSquare(Square s) const;
+  void SquareTopLeft(Square s, int& x, int& y) const;
+  static bool HasPicture(const TBitmap* bitmap);
+  Square SquareAtPoint(int X, int Y) const;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Click() override;
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
+  void DragCanceled() override;
+  void AnimateMove(Square from, Square to, int delay);
+  void SlideHorizontally(int a, int b, int y, int delay);
+  void SlideVertically(int a, int b, int x, int delay);
+  void SlideStraight(int x1, int y1, int x2, int y2, int delay);
+
+  // ---- Fields, in the component's declaration order ----------------------
+  std::unique_ptr<TTimer> FPollTimer;
+  bool FHalted = false;
+  TCursor FSavedCursor = crDefault;
+  // Owned; created and released by CreateEngineThread/DestroyEngineThread.
+  // nullptr while the board is being designed.
+  TChessThread* FThread = nullptr;
+  bool FGameEnded = false;
+  bool FPainted = false;
+  MoveInfo FHistory[HistoryRows + 1][2];
+  char FResourceName[261] = {};
+  char FPromotionPiece = 'q';
+  std::int32_t FPieceImageIndex[3][7] = {};
+  std::int32_t FBoardLeft = 24;
+  std::int32_t FBoardTop = 24;
+  std::int32_t FPieceSize = 40;
+  int FSizeOfSquare = 40;
+  int FCurrentMove = 1;
+  bool FResizing = false;
+  bool FResizable = false;
+  int FResizeMinSize = 100;
+  int FResizeMaxSize = 1000;
+  // Read by the engine thread through references without a lock, hence
+  // atomic (each is one byte or 32 bits, as the engine expects).
+  std::atomic<bool> FComputerPlaysWhite{false};
+  std::atomic<bool> FComputerPlaysBlack{false};
+  std::atomic<std::int32_t> FSearchDepth{1};
+  std::atomic<TThreadPriority> FThinkingPriority{tpNormal};
+  std::atomic<Square> FEnPassant{None};
+  // The position: cell 0 "_", cells 1..64 the squares, cell 65 NUL. The
+  // engine thread reads it only while the protocol keeps the board still.
+  char FBoard[66] = {};
+  std::unique_ptr<TImageList> FPieceImages;
+  std::unique_ptr<TBitmap> FSquareLight;
+  std::unique_ptr<TBitmap> FSquareDark;
+  std::unique_ptr<TBitmap> FBorderBitmap;
+  std::unique_ptr<TBitmap> FCustomPieceSet;
+  std::unique_ptr<TBitmap> FBuiltInPieceSet;
+  std::unique_ptr<TPen> FLineStyle;
+  std::unique_ptr<TFont> FCoordFont;
+  std::atomic<CastleSet> FCastlingAllowed{CastleSet::All()};
+  CoordSet FDisplayCoords;
+  bool FCustomEngine = false;
+  Square FDragFrom = None;
+  Square FDragTo = None;
+  int FSizeOfBorder = 24;
+  int FAnimationDelay = 0;
+  bool FWhiteOnTop = false;
+  std::atomic<bool> FWhiteToMove{true};
+  bool FBoardLines = false;
+  bool FAnimateMoves = true;
+  TColor FSquareColorLight = clSilver;
+  TColor FSquareColorDark = clGray;
+  TColor FBorderColor = clBlack;
+  std::string FVersion;
+  int FEndMove = 1;
+  bool FEndWhiteToMove = true;
+
+  friend class TChessBrdTestAccess;
+};
