@@ -1,0 +1,111 @@
+// TForm1: the program's one window, a thin shell around the board. It
+// creates the board, writes the user's choices into its properties, calls
+// its operations for the buttons, shows its move list and answers its
+// game-end events with a message and a new game. Its own computer opponent
+// plays random legal moves.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "ChessBrd/game/chessbrd.h"
+#include "ChessPrg/helpviewer.h"
+#include "ChessPrg/randomgen.h"
+#include "ChessPrg/trace.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class TImage;
+class TRadioGroup;
+
+class TForm1 : public QWidget {
+ public:
+  // programFolder: where "bg001.bmp", "bg002.bmp" and "chess.hlp" are looked
+  // for, with a trailing separator; by default the program's own folder.
+  explicit TForm1(QWidget* parent = nullptr, const QString& programFolder = QString());
+  ~TForm1() override;
+
+  // Shows a modal information message with an OK button. The real program
+  // shows a message box; tests replace it so that nothing waits for a click.
+  std::function<void(const QString& text)> ShowMessage;
+
+  // The window's board; owned by the window like its controls.
+  TChessBrd* ChessBrd1 = nullptr;
+
+  // ---- Controls -----------------------------------------------------------
+  QLabel* Label7;
+  TRadioGroup* RadioGroup1;
+  QCheckBox* CheckBoxWhiteOnTop;
+  QLabel* Label3;
+  QCheckBox* CheckBoxCoords;
+  QSpinBox* SpinEdit1;
+  QCheckBox* CheckBoxLines;
+  QLabel* Label1;
+  QListWidget* ListBox1;
+  TRadioGroup* RadioGroup2;
+  QComboBox* ComboBox1;
+  QLabel* Label2;
+  QComboBox* ComboBox2;
+  QLabel* Label4;
+  QPushButton* ButtonBack;
+  QPushButton* ButtonStop;
+  QPushButton* ButtonForward;
+  QPushButton* ButtonMove;
+  QPushButton* Buttonnew;
+  QPushButton* Button1;
+  QLabel* Label5;
+  TImage* ImageFr40;
+  TImage* ImageCm36;
+
+  THelpSystem& Help() { return FHelp; }
+  const TRandomGenerator& Random() const { return FRandom; }
+
+  // ---- Handlers of the controls -------------------------------------------
+  void ButtonBackClick();
+  void ButtonStopClick();
+  void ButtonForwardClick();
+  void ButtonMoveClick();
+  void ButtonnewClick();
+  void Button1Click();
+  void RadioGroup1Click();
+  void RadioGroup2Click();
+  void CheckBoxWhiteOnTopClick();
+  void CheckBoxCoordsClick();
+  void CheckBoxLinesClick();
+  void ListBox1Click();
+  void ComboBox1Change();
+  void ComboBox2Change();
+  void SpinEdit1Change();
+
+  // ---- Handlers of the board's events -------------------------------------
+  void ChessBrd1LegalMove(TObject* Sender, Square oldSq, Square newSq);
+  void ChessBrd1Mate(TObject* Sender, Square oldSq, Square newSq);
+  void ChessBrd1Draw(TObject* Sender);
+  void ChessBrd1CalculateMove(TObject* Sender, Square& oldsq, Square& newsq);
+
+  void UpdateListBox();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateControls();
+  void SetTabOrder();
+  void ConnectControls();
+  void FormCreate();
+  void CentreOnScreen();
+  void TraceControls();
+  bool AnyLegalMoveForRandomEngine() const;
+
+  QString FProgramFolder;
+  THelpSystem FHelp;
+  TRandomGenerator FRandom;
+  TTrace FTrace;
+  bool FUpdatingList = false;
+  bool FShownOnce = false;
+};

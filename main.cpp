@@ -1,0 +1,35 @@
+// Talvic Quadrilo: starts the application and its one window, and runs
+// until the window is closed.
+#include <QApplication>
+#include <cstdio>
+
+#include "ChessPrg/form1.h"
+
+namespace {
+
+// Without a display Qt would stop with a message about its platform plugin;
+// say plainly what is missing instead. An explicit QT_QPA_PLATFORM (such as
+// offscreen) is the user's own choice and is left to Qt.
+bool HasDisplay() {
+  return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (!HasDisplay()) {
+    std::fprintf(stderr,
+                 "talvic-quadrilo: no graphical display found (DISPLAY and WAYLAND_DISPLAY are "
+                 "empty).\nStart it from a desktop session, or over ssh -X.\n");
+    return 1;
+  }
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("talvic-quadrilo");
+  QGuiApplication::setApplicationDisplayName("Talvic Quadrilo");
+  QGuiApplication::setDesktopFileName("talvic-quadrilo");
+  TForm1 form;
+  form.show();
+  return application.exec();
+}
