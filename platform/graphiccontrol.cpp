@@ -1,6 +1,12 @@
 #include "platform/graphiccontrol.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cstdlib>
+
+#include "platform/canvas.h"
 
 namespace {
 
@@ -28,38 +34,73 @@ TMouseButton ButtonOf(const QMouseEvent* e) {
   }
 }
 
-}  // namespace
-
-TGraphicControl::TGraphicControl(QWidget* owner) : QWidget(owner) { setMouseTracking(true); }
-
-TGraphicControl::~TGraphicControl() = default;
-
-void TGraphicControl::SetLeft(int value) { move(value, y()); }
-void TGraphicControl::SetTop(int value) { move(x(), value); }
-void TGraphicControl::SetWidth(int value) { resize(value, height()); }
-void TGraphicControl::SetHeight(int value) { resize(width(), value); }
-
-void TGraphicControl::SetCursor(TCursor value) {
-  FCursor = value;
-  switch (value) {
+Qt::CursorShape ShapeOf(TCursor cursor) {
+  switch (cursor) {
     case crSizeNWSE:
-      setCursor(Qt::SizeFDiagCursor);
-      break;
+      return Qt::SizeFDiagCursor;
     case crSizeNS:
-      setCursor(Qt::SizeVerCursor);
-      break;
+      return Qt::SizeVerCursor;
     case crSizeWE:
-      setCursor(Qt::SizeHorCursor);
-      break;
+      return Qt::SizeHorCursor;
+    case crDrag:
+      return Qt::DragMoveCursor;
+    case crNoDrop:
+      return Qt::ForbiddenCursor;
     default:
-      unsetCursor();
-      break;
+      return Qt::ArrowCursor;
   }
 }
 
-bool TGraphicControl::WndProc(QEvent* event) { return QWidget::event(event); }
+constexpr int kDefaultDragThreshold = 5;
 
-bool TGraphicControl::event(QEvent* event) { return WndProc(event); }
+}  // namespace
+
+TGraphicControl::TGraphicControl(QWidget* owner)
+    : QWidget(owner), FCanvas(std::make_unique<TCanvas>(this)) {
+  setMouseTracking(true);
+}
+
+TGraphicControl::~TGraphicControl() {
+  if (FDragCursorShown) QGuiApplication::restoreOverrideCursor();
+}
+
+QWidget* TGraphicControl::ParentWindow() {
+  return parentWidget() ? parentWidget() : this;
+}
+
+QPoint TGraphicControl::PositionInWindow() const {
+  return parentWidget() ? pos() : QPoint(0, 0);
+}
+
+void TGraphicControl::SetLeft(int value) {
+  move(value, y());
+}
+void TGraphicControl::SetTop(int value) {
+  move(x(), value);
+}
+void TGraphicControl::SetWidth(int value) {
+  resize(value, height());
+}
+void TGraphicControl::SetHeight(int value) {
+  resize(width(), value);
+}
+
+void TGraphicControl::SetCursor(TCursor value) {
+  FCursor = value;
+  if (value == crDefault) {
+    unsetCursor();
+  } else {
+    setCursor(ShapeOf(value));
+  }
+}
+
+bool TGraphicControl::WndProc(QEvent* event) {
+  return QWidget::event(event);
+}
+
+bool TGraphicControl::event(QEvent* event) {
+  return WndProc(event);
+}
 
 void TGraphicControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
@@ -89,18 +130,150 @@ void TGraphicControl::DragDrop(TObject* Source, int X, int Y) {
   if (OnDragDrop) OnDragDrop(this, Source, X, Y);
 }
 
+void TGraphicControl::PictureComplete() {
+  FCanvas->MarkComplete();
+}
+
+void TGraphicControl::paintEvent(QPaintEvent* event) {
+  if (!FCanvas->Complete()) Paint();
+  FCanvas->Flush();
+  const QImage& picture = FCanvas->Picture();
+  if (picture.isNull()) return;
+  QPainter painter(this);
+  const qreal dpr = picture.devicePixelRatio();
+  for (const QRect& r : event->region()) {
+    painter.drawImage(QRectF(r), picture,
+                      QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+  }
+}
+
+void TGraphicControl::BeginDrag(bool Immediate, int Threshold) {
+  if (Dragging()) return;
+  FDragThreshold = Threshold < 0 ? kDefaultDragThreshold : Threshold;
+  FDragStartPos = FPressPos;
+  FDragPhase = DragPhase::Pending;
+  FDragTarget = nullptr;
+  if (OnStartDrag) OnStartDrag(this);
+  if (Immediate && FDragPhase == DragPhase::Pending) {
+    FDragPhase = DragPhase::Active;
+    DragTo(FDragStartPos);
+  }
+}
+
+void TGraphicControl::EndDrag(bool Drop) {
+  if (!Dragging()) return;
+  // The release's own point; a drag ended from code uses the cursor's.
+  const QPoint p = FHaveReleasePos ? FReleasePos : mapFromGlobal(QCursor::pos());
+  const bool active = FDragPhase == DragPhase::Active;
+  QPoint local;
+  TGraphicControl* target = active && Drop ? DragTargetAt(p, local) : nullptr;
+  if (active && FDragTarget && FDragTarget != target) {
+    bool ignored = false;
+    const QPoint old = FDragTarget->mapFrom(window(), mapTo(window(), p));
+    FDragTarget->DragOver(this, old.x(), old.y(), dsDragLeave, ignored);
+  }
+  bool accepted = false;
+  if (target) target->DragOver(this, local.x(), local.y(), dsDragLeave, accepted);
+  FinishDrag();
+
+  QPointer<TGraphicControl> dropTarget = target;
+  if (accepted && dropTarget) {
+    dropTarget->DragDrop(this, local.x(), local.y());
+  } else {
+    accepted = false;
+    DragCanceled();
+  }
+  if (OnEndDrag) {
+    OnEndDrag(this, accepted ? dropTarget.data() : nullptr, accepted ? local.x() : 0,
+              accepted ? local.y() : 0);
+  }
+}
+
+TGraphicControl* TGraphicControl::DragTargetAt(const QPoint& p, QPoint& local) {
+  QWidget* win = window();
+  const QPoint wp = mapTo(win, p);
+  if (!win->rect().contains(wp)) return nullptr;
+  QWidget* w = win->childAt(wp);
+  if (!w) w = win;
+  for (; w; w = w->parentWidget()) {
+    if (auto* control = dynamic_cast<TGraphicControl*>(w)) {
+      local = control->mapFrom(win, wp);
+      return control;
+    }
+  }
+  return nullptr;
+}
+
+void TGraphicControl::DragTo(const QPoint& p) {
+  QPoint local;
+  TGraphicControl* target = DragTargetAt(p, local);
+  TDragState state = dsDragMove;
+  if (target != FDragTarget) {
+    if (FDragTarget) {
+      bool ignored = false;
+      const QPoint old = FDragTarget->mapFrom(window(), mapTo(window(), p));
+      FDragTarget->DragOver(this, old.x(), old.y(), dsDragLeave, ignored);
+    }
+    FDragTarget = target;
+    state = dsDragEnter;
+  }
+  bool accepted = false;
+  if (target) target->DragOver(this, local.x(), local.y(), state, accepted);
+  if (Dragging()) ShowDragCursor(accepted);
+}
+
+void TGraphicControl::ShowDragCursor(bool accepted) {
+  const QCursor cursor(ShapeOf(accepted ? FDragCursor : crNoDrop));
+  if (FDragCursorShown) {
+    QGuiApplication::changeOverrideCursor(cursor);
+  } else {
+    QGuiApplication::setOverrideCursor(cursor);
+    FDragCursorShown = true;
+  }
+}
+
+void TGraphicControl::FinishDrag() {
+  FDragPhase = DragPhase::None;
+  FDragTarget = nullptr;
+  if (FDragCursorShown) {
+    QGuiApplication::restoreOverrideCursor();
+    FDragCursorShown = false;
+  }
+}
+
 void TGraphicControl::mousePressEvent(QMouseEvent* e) {
+  if (Dragging()) return;
   const QPoint p = e->position().toPoint();
+  FPressPos = p;
   MouseDown(ButtonOf(e), ShiftOf(e), p.x(), p.y());
 }
 
 void TGraphicControl::mouseMoveEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
+  if (FDragPhase == DragPhase::Pending) {
+    if (std::abs(p.x() - FDragStartPos.x()) >= FDragThreshold ||
+        std::abs(p.y() - FDragStartPos.y()) >= FDragThreshold) {
+      FDragPhase = DragPhase::Active;
+      DragTo(p);
+    }
+    return;
+  }
+  if (FDragPhase == DragPhase::Active) {
+    DragTo(p);
+    return;
+  }
   MouseMove(ShiftOf(e), p.x(), p.y());
 }
 
 void TGraphicControl::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
+  if (Dragging()) {
+    FReleasePos = p;
+    FHaveReleasePos = true;
+    EndDrag(true);
+    FHaveReleasePos = false;
+    return;
+  }
   MouseUp(ButtonOf(e), ShiftOf(e), p.x(), p.y());
   if (rect().contains(p)) Click();
 }

@@ -2,15 +2,31 @@
 // surface the board expects (size and place properties, an overridable paint
 // and message procedure, mouse handlers, a drag-and-drop protocol, design and
 // loading states).
+//
+// Drawing goes to a retained picture (Canvas) at once; Qt's paint events only
+// show it. When Qt asks for a paint and the picture is missing or of another
+// size, the full Paint runs first, so Paint runs once per change rather than
+// once per Qt repaint.
+//
+// Drag and drop: BeginDrag on a mouse press starts a drag that becomes active
+// once the mouse has moved the threshold from the press point on either axis.
+// While active, every move asks the control under the mouse (DragOver) whether
+// it accepts; the release asks once more (dsDragLeave) and then drops
+// (DragDrop on the target) or cancels (DragCanceled on the source); OnEndDrag
+// follows either way. Mouse moves and the release of a drag reach only the
+// drag, not MouseMove/MouseUp.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/tobject.h"
 
 class QEvent;
+class TCanvas;
 
 using TCursor = std::int16_t;
 inline constexpr TCursor crDefault = 0;
@@ -65,6 +81,19 @@ class TGraphicControl : public QWidget, public TObject {
   TCursor DragCursor() const { return FDragCursor; }
   void SetDragCursor(TCursor value) { FDragCursor = value; }
 
+  // The retained picture of the control, drawn on at once.
+  TCanvas& Canvas() { return *FCanvas; }
+
+  // The window that drag images live in: the parent widget, or the control
+  // itself when it has none. PositionInWindow is the control's top-left
+  // corner there (Left and Top under a parent, else the origin).
+  QWidget* ParentWindow();
+  QPoint PositionInWindow() const;
+
+  // A drag of this control is pending (pressed, under the threshold) or
+  // active.
+  bool Dragging() const { return FDragPhase != DragPhase::None; }
+
   // A board being designed has no engine; a board being loaded does not
   // paint. The running program never sets either.
   bool Designing() const { return FDesigning; }
@@ -100,13 +129,42 @@ class TGraphicControl : public QWidget, public TObject {
   virtual void DragDrop(TObject* Source, int X, int Y);
   virtual void DragCanceled() {}
 
+  // Starts a drag of this control at the last mouse press; Immediate makes
+  // it active at once, else it waits for the mouse to move Threshold pixels
+  // (a negative threshold means the toolkit's 5).
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends the drag as the release does: drop if a target accepts, else
+  // cancel. Does nothing when no drag is under way.
+  void EndDrag(bool Drop);
+  // The full Paint has drawn the whole picture at its current size.
+  void PictureComplete();
+
   bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  enum class DragPhase : std::uint8_t { None, Pending, Active };
+
+  // The drop target under a point of this control, and that point in the
+  // target's own coordinates; nullptr when no control is there.
+  TGraphicControl* DragTargetAt(const QPoint& p, QPoint& local);
+  void DragTo(const QPoint& p);
+  void ShowDragCursor(bool accepted);
+  void FinishDrag();
+
+  std::unique_ptr<TCanvas> FCanvas;
+  DragPhase FDragPhase = DragPhase::None;
+  QPoint FPressPos;
+  QPoint FDragStartPos;
+  QPoint FReleasePos;
+  bool FHaveReleasePos = false;
+  int FDragThreshold = 5;
+  QPointer<TGraphicControl> FDragTarget;
+  bool FDragCursorShown = false;
   TCursor FCursor = crDefault;
   TCursor FDragCursor = crDrag;
   bool FDesigning = false;

@@ -1,10 +1,47 @@
 #include "platform/imagelist.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include "platform/canvas.h"
 #include "platform/graphics.h"
+
+namespace {
+
+// Shows one picture; clicks pass through it to whatever lies beneath, and
+// its transparent pixels show the window under it.
+class DragImage : public QWidget {
+ public:
+  DragImage(QWidget* window, QImage image) : QWidget(window), FImage(std::move(image)) {
+    setObjectName(QStringLiteral("TImageList drag image"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Nothing but the picture: no background of its own, whatever style
+    // sheet the window passes down.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    setFocusPolicy(Qt::NoFocus);
+    resize(FImage.size() / FImage.devicePixelRatio());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), FImage);
+  }
+
+ private:
+  QImage FImage;
+};
+
+}  // namespace
 
 TImageList::TImageList(int width, int height) : FWidth(width), FHeight(height) {}
 
-TImageList::~TImageList() = default;
+TImageList::~TImageList() {
+  delete FDragWidget.data();
+}
 
 void TImageList::SetSize(int width, int height) {
   FWidth = width;
@@ -12,14 +49,25 @@ void TImageList::SetSize(int width, int height) {
   Clear();
 }
 
-void TImageList::Clear() { FImages.clear(); }
+void TImageList::Clear() {
+  FImages.clear();
+}
 
 int TImageList::Add(const TBitmap& picture, const TBitmap& mask) {
-  QImage image = picture.Image().convertToFormat(QImage::Format_ARGB32);
+  QImage image(std::max(FWidth, 0), std::max(FHeight, 0), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    // Opaque first: whatever alpha the picture has, only the mask decides.
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), picture.Image().convertToFormat(QImage::Format_RGB32));
+  }
   const QImage m = mask.Image().convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < image.height() && y < m.height(); ++y) {
+    const QRgb* maskLine = reinterpret_cast<const QRgb*>(m.constScanLine(y));
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < image.width() && x < m.width(); ++x) {
-      if ((m.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) image.setPixel(x, y, 0);
+      if ((maskLine[x] & 0xFFFFFFu) == 0xFFFFFFu) line[x] = 0;
     }
   }
   FImages.push_back(std::move(image));
@@ -31,13 +79,59 @@ const QImage& TImageList::Image(int index) const {
   return index >= 0 && index < Count() ? FImages[static_cast<std::size_t>(index)] : none;
 }
 
-bool TImageList::SetDragImage(int index, int, int) {
-  FDragging = index >= 0 && index < Count();
-  return FDragging;
+void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
+  const QImage& image = Image(index);
+  if (!image.isNull()) canvas.DrawTransparent(x, y, image);
 }
 
-void TImageList::DragLock(QWidget*, int, int) {}
-void TImageList::DragMove(int, int) {}
-void TImageList::DragShowNolock(bool) {}
-void TImageList::EndDrag() { FDragging = false; }
-void TImageList::DragUnlock() {}
+bool TImageList::SetDragImage(int index, int hotSpotX, int hotSpotY) {
+  delete FDragWidget.data();
+  FDragIndex = index;
+  FHotSpot = QPoint(hotSpotX, hotSpotY);
+  FDragging = true;
+  return index >= 0 && index < Count();
+}
+
+void TImageList::DragLock(QWidget* window, int x, int y) {
+  if (!FDragging || !window) return;
+  if (!FDragWidget || FDragWidget->parentWidget() != window) {
+    delete FDragWidget.data();
+    FDragWidget = new DragImage(window, Image(FDragIndex));
+  }
+  PlaceDragWidget(x, y);
+  FDragWidget->show();
+  FDragWidget->raise();
+}
+
+void TImageList::DragMove(int x, int y) {
+  if (!FDragWidget) return;
+  PlaceDragWidget(x, y);
+  if (FDragWidget->isVisible()) FDragWidget->repaint();
+}
+
+void TImageList::DragShowNolock(bool show) {
+  if (!FDragWidget) return;
+  if (show) {
+    // Shown on its next move, or by the event loop.
+    if (!FDragWidget->isVisible()) {
+      FDragWidget->show();
+      FDragWidget->raise();
+    }
+  } else {
+    FDragWidget->hide();
+  }
+}
+
+void TImageList::EndDrag() {
+  delete FDragWidget.data();
+  FDragging = false;
+  FDragIndex = -1;
+}
+
+void TImageList::DragUnlock() {
+  if (FDragWidget) FDragWidget->hide();
+}
+
+void TImageList::PlaceDragWidget(int x, int y) {
+  FDragWidget->move(x - FHotSpot.x(), y - FHotSpot.y());
+}
