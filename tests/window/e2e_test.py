@@ -1,0 +1,357 @@
+#!/usr/bin/env python3
+"""End-to-end test of the real program: a virtual X display, a real mouse.
+
+It starts its own Xvfb on a display number that Xvfb picks itself, starts
+talvic-quadrilo there with TQ_TRACE_FILE set (the window then appends its
+controls' places, every handler it runs, the move list's length and the
+position after each move to that file), and plays through xdotool:
+
+1. without a display the program says so and stops at once;
+2. the white pawn is dragged from e2 to e4 (press, move in steps, release);
+   the computer answers for Black and the list shows two lines; "Nuovo"
+   empties it again;
+3. with "Umano" for Black, two people play the fool's mate: the message
+   "Scacco matto!" is shown and its OK button clicked;
+4. "Computer" is chosen for White too: the computer plays itself until the
+   list reaches 40 lines, and a click on the stop button is answered and
+   halts it.
+
+Screenshots of the screen go to --out. Every wait is bounded; the processes
+it started are ended on the way out. Standard library only.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SQUARE = 40
+BORDER = 24
+
+
+class Failure(Exception):
+    pass
+
+
+class Trace:
+    """The lines the window appends to its trace file, read as they come."""
+
+    def __init__(self, path):
+        self.path = path
+        self.lines = []
+        self._offset = 0
+        self.on_line = None
+
+    def poll(self):
+        try:
+            with open(self.path, encoding="utf-8") as f:
+                f.seek(self._offset)
+                chunk = f.read()
+        except FileNotFoundError:
+            return
+        # Only whole lines; a line still being written waits for the next poll.
+        end = chunk.rfind("\n") + 1
+        self._offset += len(chunk[:end].encode("utf-8"))
+        for line in chunk[:end].splitlines():
+            self.lines.append(line)
+            if self.on_line:
+                self.on_line(line)
+
+    def wait_for(self, what, predicate, timeout, since=0):
+        """The index of the first line from `since` on that satisfies the
+        predicate, waiting up to timeout seconds for it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.poll()
+            for i in range(since, len(self.lines)):
+                if predicate(self.lines[i]):
+                    return i
+            if time.monotonic() > deadline:
+                raise Failure("no %s within %g s; last lines:\n  %s"
+                              % (what, timeout, "\n  ".join(self.lines[-8:])))
+            time.sleep(0.05)
+
+    def list_lengths(self, since=0):
+        return [int(l.split()[1]) for l in self.lines[since:] if l.startswith("list ")]
+
+    def last_position(self):
+        for line in reversed(self.lines):
+            if line.startswith("position "):
+                _, placement, side = line.split()
+                return placement, side
+        return None, None
+
+
+class Session:
+    def __init__(self, program, out):
+        self.program = program
+        self.out = out
+        self.procs = []
+        self.workdir = tempfile.mkdtemp(prefix="tq-e2e-")
+        self.display = None
+        self.trace = Trace(os.path.join(self.workdir, "trace.txt"))
+        self.controls = {}
+        self.answer_messages = False
+        self.trace.on_line = self._on_line
+
+    # ---- processes ----------------------------------------------------------
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(xvfb)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        os.set_blocking(read_end, False)
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline or xvfb.poll() is not None:
+                raise Failure("Xvfb did not start")
+            try:
+                number += os.read(read_end, 16)
+            except BlockingIOError:
+                time.sleep(0.05)
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+
+    def env(self):
+        env = dict(os.environ)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("QT_QPA_PLATFORM", None)
+        env["DISPLAY"] = self.display
+        env["TQ_TRACE_FILE"] = self.trace.path
+        env["XDG_RUNTIME_DIR"] = self.workdir
+        return env
+
+    def start_program(self):
+        log = open(os.path.join(self.workdir, "program.log"), "w")
+        self.program_proc = subprocess.Popen([self.program], env=self.env(), stdout=log,
+                                             stderr=subprocess.STDOUT)
+        self.procs.append(self.program_proc)
+        self.trace.wait_for("window ready", lambda l: l == "ready", 30)
+        for line in self.trace.lines:
+            if line.startswith("control "):
+                _, name, x, y, w, h = line.split()
+                self.controls[name] = (int(x), int(y), int(w), int(h))
+
+    def check_alive(self):
+        if self.program_proc.poll() is not None:
+            raise Failure("the program ended with code %d" % self.program_proc.returncode)
+
+    def stop(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait(5)
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+    # ---- the mouse and the screen ------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env(), check=True, timeout=10)
+
+    def click_at(self, x, y):
+        self.xdotool("mousemove", x, y)
+        time.sleep(0.05)
+        self.xdotool("click", 1)
+
+    def click(self, name):
+        x, y, w, h = self.controls[name]
+        self.click_at(x + w // 2, y + h // 2)
+
+    def click_radio(self, name):
+        """A radio button answers only on its circle and its text."""
+        x, y, w, h = self.controls[name]
+        self.click_at(x + 8, y + h // 2)
+
+    def _on_line(self, line):
+        # A game that ends shows its message box; the test answers it so
+        # that the game goes on.
+        if self.answer_messages and line.startswith("messagebox "):
+            self.answer_message(line)
+
+    def answer_message(self, line):
+        """Clicks OK in the message box that the trace line places."""
+        _, x, y, w, h = line.split()
+        self.click_at(int(x) + int(w) // 2, int(y) + int(h) // 2)
+
+    def square_centre(self, name):
+        """Screen point of a square's centre, White at the bottom."""
+        bx, by, _, _ = self.controls["ChessBrd1"]
+        file = ord(name[0]) - ord("a")
+        rank = int(name[1])
+        return (bx + BORDER + file * SQUARE + SQUARE // 2,
+                by + BORDER + (8 - rank) * SQUARE + SQUARE // 2)
+
+    def drag(self, src, dst, steps=12):
+        (x0, y0), (x1, y1) = self.square_centre(src), self.square_centre(dst)
+        self.xdotool("mousemove", x0, y0)
+        time.sleep(0.1)
+        self.xdotool("mousedown", 1)
+        time.sleep(0.1)
+        for i in range(1, steps + 1):
+            self.xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+            time.sleep(0.04)
+        time.sleep(0.1)
+        self.xdotool("mouseup", 1)
+
+    def screenshot(self, name):
+        path = os.path.join(self.out, name)
+        subprocess.run(["import", "-window", "root", path], env=self.env(), check=True,
+                       timeout=30)
+        return path
+
+
+def square_index(name):
+    """Index of a square in the position string, a8 first."""
+    return (8 - int(name[1])) * 8 + ord(name[0]) - ord("a")
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def test_without_display(program):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    done = subprocess.run([program], env=env, capture_output=True, text=True, timeout=10)
+    check(done.returncode != 0, "without a display the program did not fail")
+    check("no graphical display" in done.stderr,
+          "without a display the program said: %r" % done.stderr)
+    print("ok - without a display: %s" % done.stderr.splitlines()[0])
+
+
+def test_person_against_computer(s):
+    start = len(s.trace.lines)
+    s.drag("e2", "e4")
+    s.trace.wait_for("move list of one line", lambda l: l.startswith("list 1 "), 15, start)
+    s.trace.wait_for("the computer's reply", lambda l: l.startswith("list 2 "), 60, start)
+    time.sleep(1.0)  # the reply's glide across the board ends
+    s.trace.poll()
+    placement, side = s.trace.last_position()
+    check(side == "w", "after Black's reply White is not to move")
+    check(placement[square_index("e4")] == "P", "no white pawn on e4: " + placement)
+    check(placement[square_index("e2")] == ".", "e2 is not empty: " + placement)
+    initial_black = "rnbqkbnrpppppppp"
+    check(placement[:16] != initial_black or placement[16:32].strip(".") != "",
+          "Black has not moved: " + placement)
+    lengths = s.trace.list_lengths(start)
+    check(lengths[-1] == 2, "the list does not hold two lines: %s" % lengths)
+    shot = s.screenshot("e2e-1-reply.png")
+    print("ok - e2-e4 dragged, Black answered (%s), list of 2 lines; %s"
+          % ([l for l in s.trace.lines if l.startswith("list 2 ")][-1][7:].strip(), shot))
+
+    start = len(s.trace.lines)
+    s.click("Buttonnew")
+    s.trace.wait_for("the new button's handler", lambda l: l == "handler ButtonnewClick", 10, start)
+    s.trace.wait_for("an empty list", lambda l: l == "list 0 ", 10, start)
+    time.sleep(0.5)
+    shot = s.screenshot("e2e-2-new-game.png")
+    print("ok - Nuovo: empty list; %s" % shot)
+
+
+def test_checkmate_between_two_people(s):
+    start = len(s.trace.lines)
+    s.click_radio("RadioGroup1.Item0")
+    s.trace.wait_for("Black's group handler", lambda l: l == "handler RadioGroup1Click", 10, start)
+    for n, (src, dst) in enumerate([("f2", "f3"), ("e7", "e5"), ("g2", "g4"), ("d8", "h4")], 1):
+        s.drag(src, dst)
+        s.trace.wait_for("move %s-%s in the list" % (src, dst),
+                         lambda l, n=n: l.startswith("list %d " % n), 15, start)
+    s.trace.wait_for("the mate message", lambda l: l == "message Scacco matto!", 10, start)
+    box = s.trace.lines[s.trace.wait_for("the message box", lambda l: l.startswith("messagebox "),
+                                         10, start)]
+    time.sleep(0.5)
+    shot = s.screenshot("e2e-3-mate.png")
+    s.answer_message(box)
+    s.trace.wait_for("the message closed", lambda l: l == "message closed", 10, start)
+    check(s.trace.list_lengths(start)[-1] == 4, "the list lost the finished game")
+    print("ok - fool's mate by two people: \"Scacco matto!\" answered with OK; %s" % shot)
+
+
+def test_computer_plays_itself(s, lines_wanted=40):
+    s.answer_messages = True
+    start = len(s.trace.lines)
+    s.click_radio("RadioGroup1.Item1")
+    s.click_radio("RadioGroup2.Item1")
+    s.trace.wait_for("White's group handler", lambda l: l == "handler RadioGroup2Click", 10, start)
+    deadline = time.monotonic() + 240
+    longest = 0
+    while longest < lines_wanted:
+        s.check_alive()
+        s.trace.poll()
+        lengths = s.trace.list_lengths(start)
+        longest = max(lengths, default=0)
+        if time.monotonic() > deadline:
+            raise Failure("the list reached only %d lines by itself" % longest)
+        time.sleep(0.2)
+    games = sum(1 for l in s.trace.lines[start:] if l.startswith("message "))
+    shot = s.screenshot("e2e-4-self-play.png")
+    print("ok - the computer played itself to %d lines (%d game ends on the way); %s"
+          % (longest, games // 2, shot))
+
+    start = len(s.trace.lines)
+    s.click("ButtonStop")
+    s.trace.wait_for("the stop button's handler", lambda l: l == "handler ButtonStopClick", 10,
+                     start)
+    # A move already on its way may still land; after that the game rests.
+    time.sleep(2.0)
+    s.trace.poll()
+    settled = len(s.trace.lines)
+    time.sleep(3.0)
+    s.trace.poll()
+    later = [l for l in s.trace.lines[settled:] if l.startswith(("list ", "position "))]
+    check(not later, "the computer went on after the stop: %s" % later)
+    s.check_alive()
+    shot = s.screenshot("e2e-5-stopped.png")
+    print("ok - the stop button was answered and the game rests; %s" % shot)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    for tool in ("Xvfb", "xdotool", "import"):
+        if not shutil.which(tool):
+            print("missing tool %s: run scripts/deps.sh" % tool)
+            return 1
+
+    test_without_display(args.program)
+    s = Session(args.program, args.out)
+    try:
+        s.start_display()
+        s.start_program()
+        print("ok - window shown at %s on display %s" % (s.controls.get("ChessBrd1"), s.display))
+        test_person_against_computer(s)
+        test_checkmate_between_two_people(s)
+        test_computer_plays_itself(s)
+    except Failure as e:
+        print("FAILED - %s" % e)
+        try:
+            print("screenshot of the failure: %s" % s.screenshot("e2e-failure.png"))
+        except Exception:  # the display may be gone
+            pass
+        log = os.path.join(s.workdir, "program.log")
+        if os.path.exists(log):
+            print("program output:\n" + open(log).read()[-2000:])
+        return 1
+    finally:
+        s.stop()
+    print("e2e: all steps passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
