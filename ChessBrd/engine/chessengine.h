@@ -1,0 +1,161 @@
+// The built-in engine: its own compact position, a pseudo-legal move
+// generator over a 10 x 12 frame, an iterative-deepening alpha-beta search
+// and a piece-square evaluation. Standard library only; the engine thread and
+// the talvic-engine front end drive it through the same board references.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "ChessBrd/engine/enginecodes.h"
+#include "ChessBrd/game/chesstypes.h"
+
+// Where the engine reads the game from. The owner keeps these alive and
+// still while a search loads its position; only StopRequested is read during
+// the search itself.
+struct TEngineBoardRefs {
+  const char* Board = nullptr;  // FBoard cell 0; the engine reads cells 1..64
+  const std::atomic<bool>* WhiteToMove = nullptr;
+  const std::atomic<Square>* EnPassant = nullptr;
+  const std::atomic<CastleSet>* CastlingAllowed = nullptr;
+  const std::atomic<std::int32_t>* SearchDepth = nullptr;  // 1..8, read once per search
+  const std::atomic<bool>* StopRequested = nullptr;        // read at every check
+};
+
+// Handed to the depth hook after each depth that ran to its end; a depth cut
+// short by a stop is not reported, since its line may be garbage.
+struct TDepthReport {
+  std::int32_t Depth = 0;
+  std::int32_t Score = 0;               // from the view of the side to move at the root
+  std::uint64_t Nodes = 0;              // AlphaBeta + CaptureSearch calls since ComputeMove began
+  const std::uint32_t* Line = nullptr;  // the root's best line, valid during the call
+  std::int32_t LineLength = 0;
+};
+
+class TChessEngine {
+ public:
+  static constexpr int kMaxPly = 64;
+  static constexpr int kMoveStackSize = 4096;
+  // A search node with fewer free move-stack entries than this is a leaf:
+  // no position generates that many moves.
+  static constexpr int kMoveReserve = 256;
+
+  struct TMoveEntry {
+    std::uint32_t Move = 0;
+    std::int32_t Score = 0;
+  };
+  struct TUndoRecord {
+    std::uint32_t Move = 0;
+    std::int32_t Captured = engine::kEmpty;  // piece code that stood on the to-square
+    std::int32_t CastleRights = 0;
+    std::int32_t EpSquare = -1;
+    std::int32_t HalfMoveCount = 0;
+  };
+  using TDepthHook = std::function<void(const TDepthReport&)>;
+
+  TChessEngine();  // InitTables; best-line table zeroed
+  TChessEngine(const TChessEngine&) = delete;
+  TChessEngine& operator=(const TChessEngine&) = delete;
+
+  void SetBoardRefs(const TEngineBoardRefs& refs);  // once, before the first search
+  void ComputeMove();                               // load, BuildPieceSquare, iterative deepening
+  std::uint32_t BestMove() const { return FBestLine[0][0]; }
+
+  // Called after every depth that finished without a stop; empty = no call.
+  void SetDepthHook(TDepthHook hook) { FDepthHook = std::move(hook); }
+  std::uint64_t Nodes() const { return FNodes; }
+
+  // Position and move generation.
+  void LoadPosition();
+  void GenerateMoves();
+  void GenerateCaptures();
+  void AddMove(int from, int to, int flags);
+  void AddPromotions(int from, int to, int flags);
+  bool PlayMove(std::uint32_t move);
+  void UnplayMove();
+  bool KingAttacked(int colour) const;
+  bool SquareAttacked(int index, int byColour) const;
+
+  // Search.
+  std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
+  std::int32_t CaptureSearch(std::int32_t alpha, std::int32_t beta);
+  void PickBest(int i);
+  void PromoteBestLineMove();
+
+  // Evaluation.
+  void BuildPieceSquare();
+  std::int32_t Evaluate() const;
+
+  // Leaf count of the legal move tree below the current position.
+  std::uint64_t Perft(int depth);
+
+  // Read-only views of the working state.
+  int SquareColor(int index) const { return FSquareColor[index]; }
+  int SquarePiece(int index) const { return FSquarePiece[index]; }
+  int SideToMove() const { return FSideToMove; }
+  int CastleRights() const { return FCastleRights; }
+  int EpSquare() const { return FEpSquare; }
+  int HalfMoveCount() const { return FHalfMoveCount; }
+  int Ply() const { return FPly; }
+  int PlyStart(int ply) const { return FPlyStart[ply]; }
+  int PlyEnd(int ply) const { return FPlyEnd[ply]; }
+  const TMoveEntry& MoveEntry(int i) const { return FMoveStack[i]; }
+  int PieceSquare(int colour, int piece, int index) const {
+    return FPieceSquare[colour][piece][index];
+  }
+  int HistoryScore(int from, int to) const { return FHistoryScore[from][to]; }
+  int BestLineLength(int ply) const { return FBestLineLength[ply]; }
+  std::uint32_t BestLineMove(int ply, int i) const { return FBestLine[ply][i]; }
+
+ private:
+  void InitTables();
+  bool AtSearchLimit() const;
+  bool StopRequested() const { return FRefs.StopRequested->load(std::memory_order_relaxed); }
+
+  // Evaluation tables.
+  std::int32_t FPieceSquare[2][6][64];
+  std::int32_t FMirror[64];
+  std::int32_t PawnSquareTable[64];
+  std::int32_t KingsideShelterTable[64];
+  std::int32_t QueensideShelterTable[64];
+  std::int32_t MinorSquareTable[64];
+  std::int32_t KingMiddleTable[64];
+  std::int32_t KingEndTable[64];
+
+  // Position.
+  std::int32_t FSquareColor[64];
+  std::int32_t FSquarePiece[64];
+  std::int32_t FSideToMove = engine::kWhite;
+  std::int32_t FOpponent = engine::kBlack;
+  std::int32_t FCastleRights = 0;
+  std::int32_t FEpSquare = -1;
+  std::int32_t FHalfMoveCount = 0;
+  std::int32_t FPly = 0;
+
+  // Move lists of all plies share one stack.
+  TMoveEntry FMoveStack[kMoveStackSize];
+  std::int32_t FPlyStart[kMaxPly];
+  std::int32_t FPlyEnd[kMaxPly];
+  std::int32_t FHistoryScore[64][64];
+  TUndoRecord FUndoStack[kMaxPly];
+
+  // Triangular best-line table; carries over from one search to the next.
+  std::uint32_t FBestLine[kMaxPly][kMaxPly];
+  std::int32_t FBestLineLength[kMaxPly];
+  bool FFollowBestLine = false;
+
+  // Constant tables.
+  std::int32_t FBoard120[120];
+  std::int32_t FBoard120Index[64];
+  std::uint8_t FSlides[6];
+  std::int32_t FDirectionCount[6];
+  std::int32_t FDirections[6][8];
+  std::int32_t FCastleKeep[64];
+  std::int32_t FPieceValue[5];
+
+  TEngineBoardRefs FRefs;
+  TDepthHook FDepthHook;
+  std::uint64_t FNodes = 0;
+  bool FAborted = false;  // a stop check fired during the current depth
+};

@@ -1,0 +1,38 @@
+// A talvic-engine child process spoken to through pipes, line by line.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TEngineProcess {
+ public:
+  explicit TEngineProcess(const std::string& path);
+  ~TEngineProcess();
+  TEngineProcess(const TEngineProcess&) = delete;
+  TEngineProcess& operator=(const TEngineProcess&) = delete;
+
+  bool Started() const { return FPid > 0; }
+  void Send(std::string_view line);
+  void CloseInput();
+
+  // The next line of output, or nothing when none came within the timeout or
+  // the output ended.
+  std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
+  // Lines up to and including the first that starts with the prefix; the
+  // last line is not the wanted one when the timeout ran out first.
+  std::vector<std::string> ReadUntil(std::string_view prefix, std::chrono::milliseconds timeout);
+  // Exit status once the process has ended, nothing on timeout.
+  std::optional<int> Wait(std::chrono::milliseconds timeout);
+
+ private:
+  pid_t FPid = -1;
+  int FIn = -1;   // the child's standard input
+  int FOut = -1;  // the child's standard output
+  std::string FBuffer;
+  bool FEnded = false;
+};

@@ -1,0 +1,250 @@
+// Move generation: list order, ordering scores, promotions, en passant,
+// castling, and the set-up positions the board can hand over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/engine/enginefixture.h"
+#include "tools/talvic-engine/movetext.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(MoveGeneration, InitialPositionListsTwentyMovesInScanOrderThenBothCastlings) {
+  TEngineUnderTest e;
+  e.Load(kStartFen);
+  e->GenerateMoves();
+  const std::vector<std::string> expected = {
+      "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4", "f2f3",
+      "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3", "e1g1", "e1c1"};
+  EXPECT_EQ(e.ListText(), expected);
+  for (int i = e->PlyStart(0); i < e->PlyEnd(0); ++i) EXPECT_EQ(e->MoveEntry(i).Score, 0);
+  // Both castlings are refused: the squares between are occupied.
+  const TPositionSnapshot before = e.Snapshot();
+  EXPECT_FALSE(e->PlayMove(e.Find("e1g1")));
+  EXPECT_FALSE(e->PlayMove(e.Find("e1c1")));
+  EXPECT_EQ(e.Snapshot(), before);
+}
+
+TEST(MoveGeneration, PromotionsComeKnightFirstWithScoresThatIgnoreTheVictim) {
+  TEngineUnderTest e;
+  e.Load("3r4/4P3/8/8/8/8/8/k6K w - - 0 1");
+  e->GenerateMoves();
+  const std::vector<std::string> list = e.ListText();
+  ASSERT_GE(list.size(), 8u);
+  const std::vector<std::string> pawnMoves(list.begin(), list.begin() + 8);
+  EXPECT_EQ(pawnMoves, (std::vector<std::string>{"e7d8n", "e7d8b", "e7d8r", "e7d8q", "e7e8n",
+                                                 "e7e8b", "e7e8r", "e7e8q"}));
+  for (int k = 0; k < 8; ++k) {
+    const TChessEngine::TMoveEntry& entry = e->MoveEntry(k);
+    EXPECT_EQ(entry.Score, 1000000 + 10 * (k % 4 + 1));
+    EXPECT_EQ(MoveFlags(entry.Move), k < 4 ? 49 : 48);
+  }
+}
+
+TEST(MoveGeneration, CaptureSearchListIncludesPromotingStepsAndEnPassantButNoQuietMove) {
+  TEngineUnderTest e;
+  // Black: a capture on e3, a promoting step on d1 and en passant on a3,
+  // which is generated after the scan of the pieces.
+  e.Load("4k3/8/8/8/Pp3p2/4N3/3p4/7K b - a3 0 1");
+  e->GenerateCaptures();
+  EXPECT_EQ(e.ListText(),
+            (std::vector<std::string>{"f4e3", "d2d1n", "d2d1b", "d2d1r", "d2d1q", "b4a3"}));
+}
+
+// The captures-only list is the full list without its quiet moves, in the
+// same order: the search relies on both orders agreeing.
+TEST(MoveGeneration, CaptureListIsTheFullListFilteredToCapturesAndPromotions) {
+  for (const std::string_view fen :
+       {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1",
+        "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3"}) {
+    TEngineUnderTest e;
+    e.Load(fen);
+    e->GenerateMoves();
+    std::vector<std::string> filtered;
+    for (int i = e->PlyStart(0); i < e->PlyEnd(0); ++i) {
+      const std::uint32_t move = e->MoveEntry(i).Move;
+      if (MoveFlags(move) & (kCapture | kPromotion)) filtered.push_back(MoveToText(move));
+    }
+    e->GenerateCaptures();
+    EXPECT_EQ(e.ListText(), filtered) << fen;
+  }
+}
+
+struct TScoreCase {
+  std::string_view Fen;
+  std::string_view Move;
+  std::int32_t Score;
+};
+
+class CaptureScore : public testing::TestWithParam<TScoreCase> {};
+
+// Victim's code times ten, minus the attacker's code; codes, not values.
+TEST_P(CaptureScore, OrdersByVictimThenCheapestAttacker) {
+  TEngineUnderTest e;
+  e.Load(GetParam().Fen);
+  e->GenerateMoves();
+  const std::uint32_t move = e.Find(GetParam().Move);
+  for (int i = e->PlyStart(0); i < e->PlyEnd(0); ++i) {
+    if (e->MoveEntry(i).Move == move) {
+      EXPECT_EQ(e->MoveEntry(i).Score, GetParam().Score);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CaptureScore,
+    testing::Values(TScoreCase{"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5", 1000040},
+                    TScoreCase{"4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", 999996},
+                    TScoreCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 1000060},
+                    TScoreCase{"4k3/8/8/3n4/8/2N5/8/4K3 w - - 0 1", "c3d5", 1000009},
+                    TScoreCase{"4k3/8/8/8/8/8/3r4/4K3 w - - 0 1", "e1d2", 1000025}));
+
+TEST(MoveGeneration, EnPassantIsMadeAndTakenBackWithTheCapturedPawn) {
+  TEngineUnderTest e;
+  e.Load("4k3/8/8/2PpP3/8/8/8/4K3 w - d6 0 1");
+  e->GenerateMoves();
+  const std::vector<std::string> list = e.ListText();
+  // Both neighbours may take, and nothing else captures en passant.
+  EXPECT_EQ(std::count_if(list.begin(), list.end(), [](auto& m) { return m.substr(2) == "d6"; }),
+            2);
+  const TPositionSnapshot before = e.Snapshot();
+  ASSERT_TRUE(e->PlayMove(e.Find("e5d6")));
+  EXPECT_EQ(e->SquarePiece(27), kEmpty);  // d5
+  EXPECT_EQ(e->SquareColor(19), kWhite);  // d6
+  e->UnplayMove();
+  EXPECT_EQ(e.Snapshot(), before);
+}
+
+struct TEnPassantLoadCase {
+  std::string_view Fen;
+  int Expected;  // the engine's en passant index after loading
+};
+
+class EnPassantLoad : public testing::TestWithParam<TEnPassantLoadCase> {};
+
+// A square that cannot be real would let the capture remove a pawn that is
+// not there, or put back one that never was.
+TEST_P(EnPassantLoad, KeepsOnlyASquareBehindAPawnOfTheSideNotToMove) {
+  TEngineUnderTest e;
+  e.Load(GetParam().Fen);
+  EXPECT_EQ(e->EpSquare(), GetParam().Expected);
+  // Whatever was loaded, the position survives a search intact.
+  const TPositionSnapshot before = e.Snapshot();
+  e.Inputs().SearchDepth = 3;
+  e->ComputeMove();
+  EXPECT_EQ(e.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnPassantLoad,
+    testing::Values(TEnPassantLoadCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 19},
+                    TEnPassantLoadCase{"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", 44},
+                    TEnPassantLoadCase{"4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", -1},
+                    TEnPassantLoadCase{"4k3/8/8/3PP3/8/8/8/4K3 w - d6 0 1", -1},
+                    TEnPassantLoadCase{"4k3/8/3n4/3pP3/8/8/8/4K3 w - d6 0 1", -1},
+                    TEnPassantLoadCase{"4k3/8/8/8/3pP3/8/8/4K3 w - e3 0 1", -1},
+                    TEnPassantLoadCase{"4k3/8/8/3pP3/8/8/8/4K3 b - d6 0 1", -1}));
+
+struct TCastlingCase {
+  std::string_view Fen;
+  std::string_view Move;
+  bool Legal;
+};
+
+class Castling : public testing::TestWithParam<TCastlingCase> {};
+
+TEST_P(Castling, IsJudgedWhenMade) {
+  TEngineUnderTest e;
+  e.Load(GetParam().Fen);
+  e->GenerateMoves();
+  const TPositionSnapshot before = e.Snapshot();
+  const bool legal = e->PlayMove(e.Find(GetParam().Move));
+  EXPECT_EQ(legal, GetParam().Legal);
+  if (legal) e->UnplayMove();
+  EXPECT_EQ(e.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Castling,
+    testing::Values(TCastlingCase{"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", true},
+                    TCastlingCase{"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1c1", true},
+                    TCastlingCase{"r3k2r/8/8/8/8/8/8/R3K1NR w KQkq - 0 1", "e1g1", false},
+                    TCastlingCase{"r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", "e1c1", false},
+                    TCastlingCase{"4r1k1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", false},
+                    TCastlingCase{"4r1k1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", false},
+                    TCastlingCase{"5rk1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", false},
+                    TCastlingCase{"5rk1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", true},
+                    TCastlingCase{"k5r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", false},
+                    TCastlingCase{"kr6/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", true},
+                    TCastlingCase{"k2r4/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", false},
+                    TCastlingCase{"k1r5/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", false},
+                    TCastlingCase{"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8g8", true},
+                    TCastlingCase{"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8c8", true},
+                    TCastlingCase{"r3k2r/8/8/8/8/8/8/5RK1 b kq - 0 1", "e8g8", false},
+                    TCastlingCase{"r3k2r/8/8/8/8/8/8/5RK1 b kq - 0 1", "e8c8", true},
+                    TCastlingCase{"r3k2r/8/8/8/8/8/8/1R4K1 b kq - 0 1", "e8c8", true},
+                    TCastlingCase{"r3k2r/8/8/8/8/8/8/3R2K1 b kq - 0 1", "e8c8", false}));
+
+struct TRightsCase {
+  std::string_view Fen;
+  std::vector<std::string> Castlings;  // generated castlings, in order
+};
+
+class RightsWithoutPieces : public testing::TestWithParam<TRightsCase> {};
+
+// The board keeps a right when its rook is captured on the corner; a set-up
+// position may claim any right. Castling without the king and the rook at
+// home would invent a rook.
+TEST_P(RightsWithoutPieces, CastleOnlyWithKingAndRookAtHome) {
+  TEngineUnderTest e;
+  e.Load(GetParam().Fen);
+  e->GenerateMoves();
+  std::vector<std::string> castlings;
+  for (int i = e->PlyStart(0); i < e->PlyEnd(0); ++i)
+    if (MoveFlags(e->MoveEntry(i).Move) & kCastling)
+      castlings.push_back(MoveToText(e->MoveEntry(i).Move));
+  EXPECT_EQ(castlings, GetParam().Castlings);
+
+  const TPositionSnapshot before = e.Snapshot();
+  e.Inputs().SearchDepth = 3;
+  e->ComputeMove();
+  EXPECT_EQ(e.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RightsWithoutPieces,
+    testing::Values(TRightsCase{"r3k2r/8/8/8/8/8/8/R3K2b w KQkq - 0 1", {"e1c1"}},
+                    TRightsCase{"r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1", {"e1c1"}},
+                    TRightsCase{"r3k2r/8/8/8/8/8/8/4K2R w KQkq - 0 1", {"e1g1"}},
+                    TRightsCase{"r3k2r/8/8/8/8/8/8/R2K3R w KQkq - 0 1", {}},
+                    TRightsCase{"r3k2r/8/8/8/8/8/8/r3K2R w KQkq - 0 1", {"e1g1"}},
+                    TRightsCase{"N3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", {"e8g8"}},
+                    TRightsCase{"r4k1r/8/8/8/8/8/8/4K3 b kq - 0 1", {}}));
+
+// Only a set-up position can hold these pawns; everything they would look at
+// lies off the board.
+TEST(MoveGeneration, PawnsOnTheirLastRankHaveNoMoves) {
+  TEngineUnderTest e;
+  e.Load("P3k3/8/8/8/8/8/8/4K2p w - - 0 1");
+  e->GenerateMoves();
+  for (const std::string& move : e.ListText()) EXPECT_EQ(move.substr(0, 2), "e1");
+  e->GenerateCaptures();
+  EXPECT_TRUE(e.ListText().empty());
+
+  e.Load("P3k3/8/8/8/8/8/8/4K2p b - - 0 1");
+  e->GenerateMoves();
+  for (const std::string& move : e.ListText()) EXPECT_EQ(move.substr(0, 2), "e8");
+
+  // And the position takes a search unharmed.
+  const TPositionSnapshot before = e.Snapshot();
+  e.Inputs().SearchDepth = 4;
+  e->ComputeMove();
+  EXPECT_EQ(e.Snapshot(), before);
+  EXPECT_EQ(MoveFrom(e->BestMove()), 4);  // the king is the only piece that moves
+}
+
+}  // namespace

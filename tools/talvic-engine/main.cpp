@@ -1,0 +1,23 @@
+// talvic-engine: the built-in engine as a UCI program. With arguments, runs
+// them as one command (for example "talvic-engine bench") and exits.
+#include <iostream>
+#include <string>
+
+#include "tools/talvic-engine/ucisession.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  TUciSession session(std::cout);
+  if (argc > 1) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) line += std::string(i > 1 ? " " : "") + argv[i];
+    session.Execute(line);
+    session.WaitForSearch();
+    return 0;
+  }
+  for (std::string line; std::getline(std::cin, line);)
+    if (!session.Execute(line)) return 0;
+  // End of input ends the session like quit.
+  session.StopSearch();
+  return 0;
+}
