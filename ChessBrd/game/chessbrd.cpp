@@ -15,8 +15,8 @@ TChessBrd::TChessBrd(QWidget* owner) : TGraphicControl(owner) {
   FSquareLight = std::make_unique<TBitmap>();
   FSquareDark = std::make_unique<TBitmap>();
   FBorderBitmap = std::make_unique<TBitmap>();
+  // No tick handler until the first paint gives it the engine poll.
   FPollTimer = std::make_unique<TTimer>();
-  FPollTimer->SetEnabled(true);
 
   FResizeMinSize = 100;
   FResizeMaxSize = 1000;
@@ -67,8 +67,14 @@ TChessBrd::~TChessBrd() {
   FBuiltInPieceSet.reset();
 }
 
-void TChessBrd::SetResizeMinSize(int value) { FResizeMinSize = std::min(value, FResizeMaxSize); }
+void TChessBrd::SetResizeMinSize(int value) {
+  FResizeMinSize = std::min(value, FResizeMaxSize);
+}
 
-void TChessBrd::SetResizeMaxSize(int value) { FResizeMaxSize = std::max(value, FResizeMinSize); }
+void TChessBrd::SetResizeMaxSize(int value) {
+  FResizeMaxSize = std::max(value, FResizeMinSize);
+}
 
-void TChessBrd::SetSearchDepth(int value) { FSearchDepth = std::clamp(value, 1, 8); }
+void TChessBrd::SetSearchDepth(int value) {
+  FSearchDepth = std::clamp(value, 1, 8);
+}

@@ -7,10 +7,12 @@
 // The rules and the game code call nothing of Qt; only the view does.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ChessBrd/game/chesstypes.h"
 #include "platform/graphiccontrol.h"
@@ -38,7 +40,10 @@ struct CoordSet {
 
 // One half-move of the game history: the position before it and the move.
 struct MoveInfo {
-  std::string Placement;  // 64 characters once written, empty before
+  // The position string, padded with NULs: all NULs (the empty text) until
+  // written. A fixed array, so that the repetition test compares positions
+  // with one memcmp and copies none.
+  char Placement[65] = {};
   CastleSet Castling;
   Square FromSq = None;
   Square ToSq = None;
@@ -55,8 +60,8 @@ using TThinkEvent = std::function<void(TObject* Sender, Square& oldsq, Square& n
 
 class TChessBrd : public TGraphicControl {
  public:
-  // Last row of the history table: a game can be recorded up to Black's
-  // move of this number.
+  // Last row of the history table as the board is built. A longer game adds
+  // rows in blocks of this size, so no game is cut short by the table.
   static constexpr int HistoryRows = 256;
 
   explicit TChessBrd(QWidget* owner = nullptr);
@@ -172,6 +177,9 @@ class TChessBrd : public TGraphicControl {
   bool WndProc(QEvent* event) override;
   void ThinkingDone(TObject* Sender);
   void EnginePoll();
+  // Gives FPollTimer its 500 ms interval and the engine poll; the first
+  // Paint calls it.
+  void StartPolling();
   bool ComputerToMove() const;
   void CreateEngineThread();
   void DestroyEngineThread();
@@ -179,8 +187,12 @@ class TChessBrd : public TGraphicControl {
   // ---- Move pipeline and history (game/) ---------------------------------
   void PromotePawn(Square sq);
   void ShowPosition(const std::string& Old);
+  // The entry of (move number, side); the writable one adds rows as needed,
+  // the read-only one gives an empty entry for a row not yet added.
   MoveInfo& HistoryEntry(int moveNumber, bool white);
   const MoveInfo& HistoryEntry(int moveNumber, bool white) const;
+  // Stores the displayed position (placement, castling, en passant) in entry.
+  void RecordPosition(MoveInfo& entry) const;
 
   // ---- Rules (rules/) -----------------------------------------------------
   bool IsPawnMove(Square from, Square to) const;
@@ -193,6 +205,9 @@ class TChessBrd : public TGraphicControl {
   bool BlackInCheckAfter(Square from, Square to) const;
   bool AnyLegalMove() const;
   bool IsThreefold() const;
+  // IsLegalMove without its range and repetition tests, for callers that
+  // have settled both already (AnyLegalMove).
+  bool IsLegalIgnoringRepetition(Square from, Square to) const;
 
   // ---- View (view/) -------------------------------------------------------
   void LoadBuiltInPieceSet();
@@ -230,7 +245,9 @@ class TChessBrd : public TGraphicControl {
   TChessThread* FThread = nullptr;
   bool FGameEnded = false;
   bool FPainted = false;
-  MoveInfo FHistory[HistoryRows + 1][2];
+  // Rows 0 .. HistoryRows at first, [row][0] White's slot, [row][1] Black's.
+  std::vector<std::array<MoveInfo, 2>> FHistory =
+      std::vector<std::array<MoveInfo, 2>>(HistoryRows + 1);
   char FResourceName[261] = {};
   char FPromotionPiece = 'q';
   std::int32_t FPieceImageIndex[3][7] = {};
