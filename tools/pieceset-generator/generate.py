@@ -79,7 +79,7 @@ SETS = [
              Style(fill=[(255, 255, 248), (36, 36, 40)], shade=[(255, 255, 248), (36, 36, 40)],
                    outline=[(0, 0, 0), (0, 0, 0)], detail=[(0, 0, 0), (250, 250, 250)],
                    outline_px=2.2, detail_scale=1.0)),
-    PieceSet("SetCm36", 36, 8, (255, 255, 255), "classic",
+    PieceSet("SetCm36", 36, 8, (255, 255, 255), "turned",
              Style(fill=[(255, 244, 214), (128, 140, 170)], shade=[(196, 150, 92), (20, 24, 40)],
                    outline=[(92, 56, 20), (4, 6, 16)], detail=[(92, 56, 20), (196, 206, 230)],
                    outline_px=1.2, light_at=0.3, shading=1.0)),

@@ -4,8 +4,10 @@ Each piece is a list of steps, painted in order:
   ("part", path)             filled with the body colour, then outlined
   ("detail", points, width)  an inner line in the detail colour
   ("dot", path)              a filled mark in the detail colour (eye, nostril)
-Two designs are given: "classic" (Staunton-like outlines) and "bold" (flat,
-chunky shapes that stay legible with a 16-colour palette).
+Three designs are given: "classic" (Staunton-like outlines), "turned" (the
+classic knight and rook with lathe-turned pawn, bishop, queen and king, with
+collars) and "bold" (flat, chunky shapes that stay legible with a 16-colour
+palette).
 """
 
 from raster import Path, circle, ellipse, polygon, rect
@@ -51,9 +53,8 @@ def classic_bishop():
         ("part", mitre),
         ("part", ellipse(50, 61, 15, 4.5)),
         ("part", circle(50, 12, 5)),
-        ("detail", [(44, 30), (55, 43)], 3.2),
-        ("detail", [(50, 34), (50, 50)], 2.2),
-        ("detail", [(43, 42), (57, 42)], 2.2),
+        ("detail", [(50, 31), (50, 49)], 2.4),
+        ("detail", [(42.5, 39), (57.5, 39)], 2.4),
         _base(79, 89, 22, 78),
     ]
 
@@ -139,10 +140,11 @@ def bold_rook():
 
 
 def bold_bishop():
-    mitre = (Path().move(50, 12).curve(30, 26, 26, 48, 34, 62).line(66, 62)
-             .curve(74, 48, 70, 26, 50, 12).close())
+    mitre = (Path().move(50, 16).curve(30, 28, 26, 48, 34, 62).line(66, 62)
+             .curve(74, 48, 70, 28, 50, 16).close())
     return [
         ("part", polygon([(38, 60), (62, 60), (70, 78), (30, 78)])),
+        ("part", circle(50, 11, 6)),
         ("part", mitre),
         ("detail", [(41, 28), (58, 47)], 5.0),
         _base(76, 89, 20, 80),
@@ -182,7 +184,70 @@ def bold_king():
     ]
 
 
+# ---- turned: the classic pieces as turned on a lathe, with collars -----
+
+def turned_pawn():
+    body = (Path().move(41, 50).curve(40, 62, 33, 70, 31, 79).line(69, 79)
+            .curve(67, 70, 60, 62, 59, 50).close())
+    return [
+        ("part", body),
+        ("part", ellipse(50, 50, 13, 3.8)),
+        ("part", ellipse(50, 43, 9, 3)),
+        ("part", circle(50, 29, 11.5)),
+        ("part", rect(27, 77, 73, 82, 2)),
+        _base(81, 89, 22, 78),
+    ]
+
+
+def turned_bishop():
+    mitre = (Path().move(50, 17).curve(34, 27, 31, 45, 38, 57).line(62, 57)
+             .curve(69, 45, 66, 27, 50, 17).close())
+    foot = (Path().move(40, 62).curve(40, 70, 35, 74, 31, 78).line(69, 78)
+            .curve(65, 74, 60, 70, 60, 62).close())
+    return [
+        ("part", foot),
+        ("part", mitre),
+        ("part", ellipse(50, 60, 14, 3.8)),
+        ("part", ellipse(50, 66, 10, 2.8)),
+        ("part", circle(50, 13, 4.5)),
+        ("detail", [(43, 28), (56, 44)], 3.6),
+        ("part", rect(27, 77, 73, 82, 2)),
+        _base(81, 89, 22, 78),
+    ]
+
+
+def turned_king():
+    body = (Path().move(31, 78).curve(31, 66, 24, 56, 24, 46)
+            .curve(24, 37, 34, 33, 42, 38).curve(45, 33, 55, 33, 58, 38)
+            .curve(66, 33, 76, 37, 76, 46).curve(76, 56, 69, 66, 69, 78).close())
+    cross = polygon([(46, 7), (54, 7), (53, 13), (59, 12), (59, 20), (53, 19), (54, 34),
+                     (46, 34), (47, 19), (41, 20), (41, 12), (47, 13)])
+    return [
+        ("part", cross),
+        ("part", body),
+        ("part", rect(28, 62, 72, 68, 2)),
+        ("part", rect(26, 77, 74, 82, 2)),
+        _base(81, 89, 22, 78),
+    ]
+
+
+def turned_queen():
+    tips = [(20, 28), (34, 20), (50, 15), (66, 20), (80, 28)]
+    valleys = [(32, 46), (43, 42), (57, 42), (68, 46)]
+    steps = [("part", _crown_body(tips, valleys, 78))]
+    for x, y in tips:
+        steps.append(("part", circle(x, y, 5)))
+    steps += [
+        ("part", rect(28, 62, 72, 68, 2)),
+        ("part", rect(26, 77, 74, 82, 2)),
+        _base(81, 89, 22, 78),
+    ]
+    return steps
+
+
 DESIGNS = {
+    "turned": [turned_pawn, classic_knight, turned_bishop, classic_rook, turned_queen,
+               turned_king],
     "classic": [classic_pawn, classic_knight, classic_bishop, classic_rook, classic_queen,
                 classic_king],
     "bold": [bold_pawn, bold_knight, bold_bishop, bold_rook, bold_queen, bold_king],
