@@ -6,7 +6,8 @@ talvic-quadrilo there with TQ_TRACE_FILE set (the window then appends its
 controls' places, every handler it runs, the move list's length and the
 position after each move to that file), and plays through xdotool:
 
-1. without a display the program says so and stops at once;
+1. without a display the program and the run command say so and stop at
+   once;
 2. the white pawn is dragged from e2 to e4 (press, move in steps, release);
    the computer answers for Black and the list shows two lines; "Nuovo"
    empties it again;
@@ -229,6 +230,14 @@ def test_without_display(program):
     check("no graphical display" in done.stderr,
           "without a display the program said: %r" % done.stderr)
     print("ok - without a display: %s" % done.stderr.splitlines()[0])
+    # The run command stops as early, before it installs or builds anything.
+    run = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "run.sh")
+    started = time.monotonic()
+    done = subprocess.run(["bash", run], env=env, capture_output=True, text=True, timeout=30)
+    check(done.returncode != 0 and "no graphical display" in done.stderr,
+          "without a display the run command said: %r" % done.stderr)
+    check(time.monotonic() - started < 5, "the run command took its time to give up")
+    print("ok - run command without a display: %s" % done.stderr.splitlines()[0])
 
 
 def test_person_against_computer(s):
