@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -128,33 +126,48 @@ void TCanvas::LineTo(int x, int y) {
 
   const int width = std::max(1, FPen.Width);
   const int before = (width - 1) / 2;  // pixels of a wide pen above or left of the line
-  QRect touched;
-  if ((from.x() == to.x() || from.y() == to.y()) && FPen.Style == psSolid && FPen.Mode == pmCopy) {
+  const bool straight = from.x() == to.x() || from.y() == to.y();
+  QRect touched = QRect(from, to).normalized().adjusted(-width, -width, width, width);
+  if (straight && FPen.Style == psSolid && FPen.Mode == pmCopy) {
     // Straight solid lines are filled as rectangles: exact at any device
-    // pixel ratio, where a scaled pen would land half a pixel off.
+    // pixel ratio.
+    QRect r;
     if (from.y() == to.y()) {
       const int l = std::min(from.x(), to.x() + 1);
-      const int r = std::max(from.x() + 1, to.x());
-      touched = QRect(l, from.y() - before, r - l, width);
+      const int rr = std::max(from.x() + 1, to.x());
+      r = QRect(l, from.y() - before, rr - l, width);
     } else {
       const int t = std::min(from.y(), to.y() + 1);
       const int b = std::max(from.y() + 1, to.y());
-      touched = QRect(from.x() - before, t, width, b - t);
+      r = QRect(from.x() - before, t, width, b - t);
     }
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(touched, FPen.Color);
+    p.fillRect(r, FPen.Color);
   } else {
-    // The end point is left out: stop one pixel short along the longer axis.
-    const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
-    const double f = double(steps - 1) / steps;
-    const QPointF end(from.x() + (to.x() - from.x()) * f, from.y() + (to.y() - from.y()) * f);
     QPen pen(FPen.Color, width, QtPenStyle(FPen.Style), Qt::FlatCap, Qt::MiterJoin);
     p.setPen(pen);
     p.setCompositionMode(QtPenMode(FPen.Mode));
-    // Pixel centres: a logical pixel (x, y) is the square from x to x + 1.
-    p.drawLine(QPointF(from) + QPointF(0.5, 0.5), end + QPointF(0.5, 0.5));
+    if (straight) {
+      // Along pixel edges, so that the pixels from the start up to the end
+      // point, and no further, are covered at any device pixel ratio; the
+      // pattern starts at the start point.
+      const double centre = (width % 2) ? 0.5 : 0.0;
+      if (from.y() == to.y()) {
+        const double y = from.y() + centre;
+        const double a = from.x() + (to.x() > from.x() ? 0 : 1);
+        const double b = to.x() + (to.x() > from.x() ? 0 : 1);
+        p.drawLine(QPointF(a, y), QPointF(b, y));
+      } else {
+        const double x = from.x() + centre;
+        const double a = from.y() + (to.y() > from.y() ? 0 : 1);
+        const double b = to.y() + (to.y() > from.y() ? 0 : 1);
+        p.drawLine(QPointF(x, a), QPointF(x, b));
+      }
+    } else {
+      // Between pixel centres; the flat cap leaves the end pixel out.
+      p.drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(to) + QPointF(0.5, 0.5));
+    }
     p.setPen(Qt::NoPen);
-    touched = QRect(from, to).normalized().adjusted(-width, -width, width, width);
   }
   Touch(touched);
 }
@@ -253,11 +266,11 @@ QFont TCanvas::QtFont() const {
     font.setPixelSize(-FFont.Size);
   }
   font.setBold(FFont.Bold);
+  // The name alone picks the face (fontconfig maps "Arial" to its
+  // metric-compatible stand-in); only a fixed pitch asks for more.
   if (FFont.Pitch == fpFixed) {
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter);
-  } else {
-    font.setStyleHint(QFont::SansSerif);
   }
   return font;
 }
