@@ -1,7 +1,26 @@
 // The two game-end tests: any legal move left, and threefold repetition.
+#include <cstdint>
 #include <cstring>
 
 #include "ChessBrd/game/chessbrd.h"
+
+namespace {
+
+// Placements are NUL-padded, so comparing all 64 bytes compares the texts.
+// Eight words, not memcmp: the compiler inlines a memcmp of fixed length
+// out of the sanitizers' sight.
+bool SamePlacement(const char* a, const char* b) {
+  for (int i = 0; i < 64; i += 8) {
+    std::uint64_t x;
+    std::uint64_t y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool TChessBrd::AnyLegalMove() const {
   // While the position counts as repeated, IsLegalMove refuses every move;
@@ -32,8 +51,7 @@ bool TChessBrd::IsThreefold() const {
       white = true;
     }
     if (m < 1) return false;
-    // Placements are NUL-padded, so 64 bytes compare as the texts do.
-    if (std::memcmp(HistoryEntry(m, white).Placement, reference, 64) == 0 && ++count == 2) {
+    if (SamePlacement(HistoryEntry(m, white).Placement, reference) && ++count == 2) {
       return true;
     }
   }
