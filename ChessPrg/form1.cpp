@@ -55,7 +55,16 @@ TForm1::TForm1(QWidget* parent, const QString& programFolder)
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// The board goes first, with its handlers cleared: nothing it does while it
+// winds down its engine may reach controls that are already gone.
+TForm1::~TForm1() {
+  ChessBrd1->OnLegalMove = nullptr;
+  ChessBrd1->OnCalculateMove = nullptr;
+  ChessBrd1->OnMate = nullptr;
+  ChessBrd1->OnDraw = nullptr;
+  delete ChessBrd1;
+  ChessBrd1 = nullptr;
+}
 
 void TForm1::ConnectControls() {
   connect(ButtonBack, &QPushButton::clicked, this, [this] { ButtonBackClick(); });

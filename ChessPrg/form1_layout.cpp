@@ -135,8 +135,8 @@ void TForm1::CreateControls() {
   Buttonnew = MakeButton(this, "Buttonnew", "Nuovo", BoldFont(), 226, 383, 50, 35);
   Button1 = MakeButton(this, "Button1", "Guida", BoldFont(), 280, 384, 49, 33);
 
-  Label5 = MakeLabel(this, "Label5", "Un altro programma di scacchi libero, per Linux.", 8, 424,
-                     337, 13);
+  Label5 = MakeLabel(this, "Label5", "Scacchi liberi per Linux: si gioca trascinando i pezzi.", 8,
+                     424, 337, 13);
   {
     QPalette palette = Label5->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));

@@ -8,6 +8,8 @@
 
 THelpViewer::THelpViewer() : FBrowser(new QTextBrowser(this)) {
   setWindowTitle("Guida - Talvic Quadrilo");
+  // Closing the main window ends the program even while the help is open.
+  setAttribute(Qt::WA_QuitOnClose, false);
   FBrowser->setOpenExternalLinks(false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <climits>
 
+#include "ChessPrg/helpviewer.h"
 #include "ChessPrg/image.h"
 #include "tests/window/windowfixture.h"
 
@@ -107,9 +108,12 @@ TEST_F(WindowTest, FrameIsAFixedToolWindowWithOnlyAClose) {
   EXPECT_TRUE(Window->testAttribute(Qt::WA_QuitOnClose));
 }
 
+// Also while the help is open beside it.
 TEST_F(WindowTest, ClosingTheWindowEndsTheEventLoop) {
   Open();
   Window->show();
+  Window->Button1->click();
+  ASSERT_TRUE(Window->Help().Viewer()->isVisible());
   QTimer::singleShot(0, Window.get(), [this] { Window->close(); });
   // Should the close not end the loop, this ends it with another code.
   QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
