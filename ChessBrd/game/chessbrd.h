@@ -295,6 +295,10 @@ class TChessBrd : public TGraphicControl {
   std::string FVersion;
   int FEndMove = 1;
   bool FEndWhiteToMove = true;
+  // Entry (1, White) holds a position of the current game. False from
+  // ResetGame until a move records it; a game that begins with Black's move
+  // never does.
+  bool FMoveOneWhiteRecorded = false;
 
   friend class TChessBrdTestAccess;
 };

@@ -66,7 +66,7 @@ bool TChessBrd::GotoMove(int MoveNumber, bool White) {
   }
   // Before the first move of a game nothing is recorded, and the board
   // already shows the game's start: there is nothing to load. (The entry of
-  // (1, White) still holds an earlier game's start, or nothing.)
+  // (1, White) may hold an earlier game's start, or nothing.)
   if (FEndMove == 1 && FEndWhiteToMove) return FWhiteToMove;
   // A position never recorded (White's side of move 1 in a game that began
   // with Black to move) is not part of the game.

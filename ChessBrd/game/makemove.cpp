@@ -81,7 +81,7 @@ bool TChessBrd::MakeMove(Square from, Square to) {
   if (!IsLegalMove(from, to)) return false;
 
   const Square enPassantBefore = FEnPassant;
-  if (FCurrentMove == 1 && !FWhiteToMove && FEndMove == 1 && FEndWhiteToMove) {
+  if (FCurrentMove == 1 && !FWhiteToMove && !FMoveOneWhiteRecorded) {
     // The game begins with Black's move: White's slot of move 1 belongs to
     // no move of it, and what an earlier game left there must neither be
     // listed, nor shown, nor counted as a repetition.
@@ -93,6 +93,7 @@ bool TChessBrd::MakeMove(Square from, Square to) {
     before.FromSq = from;
     before.ToSq = to;
   }
+  if (FCurrentMove == 1 && FWhiteToMove) FMoveOneWhiteRecorded = true;
 
   DrawSquare(from);
   // The piece the user has just dropped is already where it belongs.
@@ -189,6 +190,7 @@ bool TChessBrd::MakeMove(Square from, Square to) {
 
   // The position now shown, which a handler may have replaced by a new game.
   RecordPosition(HistoryEntry(FCurrentMove, FWhiteToMove));
+  if (FCurrentMove == 1 && FWhiteToMove) FMoveOneWhiteRecorded = true;
   FEndMove = FCurrentMove;
   FEndWhiteToMove = FWhiteToMove;
 

@@ -59,6 +59,7 @@ void TChessBrd::ResetGame() {
   FCurrentMove = 1;
   FEndMove = 1;
   FEndWhiteToMove = true;
+  FMoveOneWhiteRecorded = false;
   FEnPassant = None;
   FCastlingAllowed = CastleSet::All();
 }

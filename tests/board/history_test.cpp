@@ -231,6 +231,24 @@ TEST_F(History, GameThatBeginsWithBlack) {
   EXPECT_EQ(board.Position(), FromFen("rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR"));
 }
 
+// Also when the new game is started, with Black to move, from inside the
+// mate of the old one.
+TEST_F(History, GameThatBeginsWithBlackFromAMateHandler) {
+  board.OnMate = [&](TObject*, Square, Square) {
+    board.NewGame();
+    board.SetWhiteToMove(false);
+  };
+  Play(board, {"f2f3", "e7e5", "g2g4", "d8h4"});
+  ASSERT_EQ(board.Position(), kInitial);
+  ASSERT_FALSE(board.WhiteToMove());
+  Play(board, {"e7e5"});
+  EXPECT_EQ(List(), (TStringList{"1. ...", k14 + "E7-E5"}));
+  EXPECT_FALSE(board.GotoMove(1, true));
+  board.MoveBack();
+  EXPECT_EQ(board.Position(), kInitial);
+  EXPECT_FALSE(board.WhiteToMove());
+}
+
 // The earlier game's start must not count as an occurrence in this one.
 TEST_F(History, GameThatBeginsWithBlackCountsOnlyItsOwnPositions) {
   Play(board, {"e2e4"});  // leaves the initial placement in (1, White)
