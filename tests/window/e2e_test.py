@@ -135,6 +135,7 @@ class Session:
                                              stderr=subprocess.STDOUT)
         self.procs.append(self.program_proc)
         self.trace.wait_for("window ready", lambda l: l == "ready", 30)
+        time.sleep(0.5)  # the window's first paint reaches the screen
         for line in self.trace.lines:
             if line.startswith("control "):
                 _, name, x, y, w, h = line.split()
