@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,10 +23,10 @@ static void InitWindowResources() {
 
 namespace {
 
-// Draws the random engine makes before it checks once whether the side to
-// move has any legal move at all. A side with one legal move is found on
-// average after 4225 draws, so a legal move that exists is found long
-// before this.
+// Square pairs the random engine draws before it checks, once, whether the
+// side to move has any legal move at all. A single legal move among the
+// 65 x 65 pairs turns up after 4225 pairs on average, so a move that exists
+// is found long before this and the check never changes which move is drawn.
 constexpr int kDrawsBeforeCheck = 100000;
 
 QString Geometry(const QWidget* w) {
