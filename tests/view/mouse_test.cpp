@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChessBrd/engine/chessthread.h"
 #include "tests/view/viewtest.h"
 
 namespace {
@@ -191,6 +192,23 @@ INSTANTIATE_TEST_SUITE_P(Targets, RefusedDropTest,
                                            RefusedCase{"border", E2, {10, 284}},
                                            RefusedCase{"outside the board", E2, {420, 284}},
                                            RefusedCase{"side not to move", E7, {204, 164}}));
+
+TEST_F(MouseTest, WhileTheEngineThinksEveryDropIsRefused) {
+  TChessThread* thread = Access::Thread(*board);
+  ASSERT_NE(thread, nullptr);
+  // Nothing processes events below, so no hand-off of the engine clears it.
+  thread->FThinking = true;
+  ASSERT_TRUE(board->Thinking());
+  Drag(Centre(E2), Centre(E4));
+  Press(Centre(E2));
+  Glide(Centre(E2), Centre(E2) + QPoint(12, 0));
+  Glide(Centre(E2) + QPoint(12, 0), Centre(E2));
+  Release(Centre(E2));
+  thread->FThinking = false;
+  EXPECT_EQ(illegal, (std::vector<Square>{E2, E2}));
+  EXPECT_TRUE(legal.empty());
+  EXPECT_EQ(board->Position()[E2 - 1], 'P');
+}
 
 TEST_F(MouseTest, HandlerAcceptedDropThatTheRulesRefusePutsThePieceBack) {
   board->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };

@@ -30,6 +30,7 @@ class TChessBrdTestAccess {
   static Square DragFrom(const TChessBrd& b) { return b.FDragFrom; }
   static Square DragTo(const TChessBrd& b) { return b.FDragTo; }
   static void DrawSquare(TChessBrd& b, Square s) { b.DrawSquare(s); }
+  static TChessThread* Thread(TChessBrd& b) { return b.FThread; }
 };
 
 using Access = TChessBrdTestAccess;
