@@ -51,6 +51,7 @@ class TChessEngine {
     std::int32_t CastleRights = 0;
     std::int32_t EpSquare = -1;
     std::int32_t HalfMoveCount = 0;
+    std::int32_t PieceSquareSum[2] = {0, 0};  // kept beside the position
   };
   using TDepthHook = std::function<void(const TDepthReport&)>;
 
@@ -111,6 +112,26 @@ class TChessEngine {
  private:
   void InitTables();
   bool AtSearchLimit() const;
+  template <bool kCapturesOnly>
+  void Generate();
+  void RefreshPieceSquareSum();
+  void MoveRook(int from, int to);
+  // SquareAttacked for the position with these occupied squares and
+  // without the pieces of the removed squares.
+  bool AttackedAfter(int index, int byColour, std::uint64_t occupied, std::uint64_t removed) const;
+
+  // The pawn-structure terms of both colours, which change far less often
+  // than the position: a memo keyed by the pawns of both colours. A search
+  // with new piece-square entries (the passed bonus reads them) starts a new
+  // generation, which voids the older entries.
+  struct TPawnEntry {
+    std::uint64_t Pawns[2] = {0, 0};
+    std::int32_t Score[2] = {0, 0};
+    std::uint32_t Generation = 0;
+    std::uint8_t Files[2] = {0, 0};  // files holding a pawn of each colour
+  };
+  static constexpr int kPawnTableBits = 11;
+  const TPawnEntry& PawnEntry() const;
   bool StopRequested() const { return FRefs.StopRequested->load(std::memory_order_relaxed); }
 
   // Evaluation tables.
@@ -153,6 +174,15 @@ class TChessEngine {
   std::int32_t FDirections[6][8];
   std::int32_t FCastleKeep[64];
   std::int32_t FPieceValue[5];
+
+  // Kept beside the arrays by loading, PlayMove and UnplayMove: the squares
+  // of each colour and of each colour's pieces, and the sum of FPieceSquare
+  // entries over each colour's pieces.
+  std::uint64_t FColorBits[2] = {0, 0};
+  std::uint64_t FPieceBits[2][6] = {};
+  std::int32_t FPieceSquareSum[2] = {0, 0};
+  mutable TPawnEntry FPawnTable[1 << kPawnTableBits];
+  std::uint32_t FPawnGeneration = 1;
 
   TEngineBoardRefs FRefs;
   TDepthHook FDepthHook;

@@ -3,6 +3,7 @@
 // the kings stand is folded into FPieceSquare once per search.
 #include <cstring>
 
+#include "ChessBrd/engine/bitboards.h"
 #include "ChessBrd/engine/chessengine.h"
 
 using namespace engine;
@@ -40,37 +41,63 @@ void TChessEngine::BuildPieceSquare() {
       }
     }
   }
+  RefreshPieceSquareSum();
+  if (++FPawnGeneration == 0) {
+    for (TPawnEntry& entry : FPawnTable) entry = TPawnEntry{};
+    FPawnGeneration = 1;
+  }
 }
 
-std::int32_t TChessEngine::Evaluate() const {
-  std::int32_t score[2] = {0, 0};
-  // Files 1..8 are a..h; 0 and 9 stay empty so that neighbours need no test.
-  int pawns[2][10] = {};
-  for (int i = 0; i < 64; ++i) {
-    const int c = FSquareColor[i];
-    if (c == kEmpty) continue;
-    score[c] += FPieceSquare[c][FSquarePiece[i]][i];
-    if (FSquarePiece[i] == kPawn) ++pawns[c][FileOf(i) + 1];
+const TChessEngine::TPawnEntry& TChessEngine::PawnEntry() const {
+  const TBitboard pawns[2] = {FPieceBits[kWhite][kPawn], FPieceBits[kBlack][kPawn]};
+  const std::uint64_t key =
+      pawns[kWhite] * 0x9E3779B97F4A7C15ull ^ pawns[kBlack] * 0xC2B2AE3D27D4EB4Full;
+  TPawnEntry& entry = FPawnTable[key >> (64 - kPawnTableBits)];
+  if (entry.Generation == FPawnGeneration && entry.Pawns[kWhite] == pawns[kWhite] &&
+      entry.Pawns[kBlack] == pawns[kBlack])
+    return entry;
+
+  const unsigned files[2] = {FilesOf(pawns[kWhite]), FilesOf(pawns[kBlack])};
+  for (int c = kWhite; c <= kBlack; ++c) {
+    const int o = 1 - c;
+    const TBitboard own = pawns[c];
+    // Pawns with another of their colour further down the same file mark
+    // the files that hold two or more.
+    TBitboard below = own >> 8;
+    below |= below >> 8;
+    below |= below >> 16;
+    below |= below >> 32;
+    const unsigned doubled = FilesOf(own & below);
+    const unsigned isolated = files[c] & ~((files[c] << 1) | (files[c] >> 1));
+    const unsigned enemyNear = files[o] | (files[o] << 1) | (files[o] >> 1);
+    std::int32_t score = 0;
+    score -= 5 * CountFew(own & SquaresOfFiles(doubled));
+    score -= 20 * CountFew(own & SquaresOfFiles(isolated));
+    score -= 10 * CountFew(own & SquaresOfFiles(isolated & ~files[o]));
+    // Passed: twice the whole entry, material included.
+    for (TBitboard passed = own & SquaresOfFiles(files[c] & ~enemyNear); passed;
+         passed &= passed - 1)
+      score += 2 * FPieceSquare[c][kPawn][Lowest(passed)];
+    entry.Score[c] = score;
+    entry.Files[c] = std::uint8_t(files[c]);
+    entry.Pawns[c] = own;
   }
-  for (int i = 0; i < 64; ++i) {
-    const int c = FSquareColor[i];
-    if (c == kEmpty) continue;
-    const int o = 1 - c, f = FileOf(i) + 1;
-    if (FSquarePiece[i] == kPawn) {
-      if (pawns[c][f] > 1) score[c] -= 5;
-      if (pawns[c][f - 1] == 0 && pawns[c][f + 1] == 0) {
-        score[c] -= 20;
-        if (pawns[o][f] == 0) score[c] -= 10;
-      }
-      // Passed: twice the whole entry, material included.
-      if (pawns[o][f - 1] == 0 && pawns[o][f] == 0 && pawns[o][f + 1] == 0)
-        score[c] += 2 * FPieceSquare[c][kPawn][i];
-    } else if (FSquarePiece[i] == kRook) {
-      if (pawns[c][f] == 0) {
-        score[c] += 10;
-        if (pawns[o][f] == 0) score[c] += 5;
-      }
+  entry.Generation = FPawnGeneration;
+  return entry;
+}
+
+// The sum of the entries is kept as the pieces move, the pawn terms come
+// from the memo, and a rook's term needs only the files that hold pawns.
+std::int32_t TChessEngine::Evaluate() const {
+  const TPawnEntry& pawns = PawnEntry();
+  std::int32_t score[2] = {FPieceSquareSum[kWhite] + pawns.Score[kWhite],
+                           FPieceSquareSum[kBlack] + pawns.Score[kBlack]};
+  for (int c = kWhite; c <= kBlack; ++c) {
+    const unsigned ownFiles = pawns.Files[c], allFiles = ownFiles | pawns.Files[1 - c];
+    for (TBitboard rooks = FPieceBits[c][kRook]; rooks; rooks &= rooks - 1) {
+      const int file = FileOf(Lowest(rooks));
+      if (!((ownFiles >> file) & 1)) score[c] += ((allFiles >> file) & 1) ? 10 : 15;
     }
   }
-  return FSideToMove == kWhite ? score[0] - score[1] : score[1] - score[0];
+  return FSideToMove == kWhite ? score[kWhite] - score[kBlack] : score[kBlack] - score[kWhite];
 }

@@ -1,8 +1,17 @@
 // Pseudo-legal move generation into the shared move stack, each move with
-// the ordering score the search picks by.
+// the ordering score the search picks by. The order of the list is part of
+// the search: pieces from a8 to h1, each piece's directions in table order
+// and each direction walked outward, then castling, then en passant.
+#include "ChessBrd/engine/bitboards.h"
 #include "ChessBrd/engine/chessengine.h"
 
 using namespace engine;
+
+namespace {
+
+constexpr std::int32_t kCaptureBase = 1000000;
+
+}  // namespace
 
 void TChessEngine::AddMove(int from, int to, int flags) {
   if ((flags & kPawnMove) && (FSideToMove == kWhite ? to <= 7 : to >= 56)) {
@@ -17,7 +26,7 @@ void TChessEngine::AddMove(int from, int to, int flags) {
   // Piece codes, not material values, order captures: the most valuable
   // victim first, then the cheapest attacker. En passant (empty target,
   // code 6) comes above every other capture.
-  entry.Score = (flags & kCapture) ? 1000000 + 10 * FSquarePiece[to] - FSquarePiece[from]
+  entry.Score = (flags & kCapture) ? kCaptureBase + 10 * FSquarePiece[to] - FSquarePiece[from]
                                    : FHistoryScore[from][to];
 }
 
@@ -26,129 +35,153 @@ void TChessEngine::AddPromotions(int from, int to, int flags) {
     if (FPlyEnd[FPly] >= kMoveStackSize) return;
     TMoveEntry& entry = FMoveStack[FPlyEnd[FPly]++];
     entry.Move = MakeMoveValue(from, to, promotion, flags + kPromotion);
-    entry.Score = 1000000 + 10 * promotion;
+    entry.Score = kCaptureBase + 10 * promotion;
   }
 }
 
 void TChessEngine::GenerateMoves() {
-  FPlyEnd[FPly] = FPlyStart[FPly];
-  const int side = FSideToMove, opponent = FOpponent;
-  for (int i = 0; i < 64; ++i) {
-    if (FSquareColor[i] != side) continue;
-    const int piece = FSquarePiece[i];
-    if (piece == kPawn) {
-      // A pawn on its last rank (only from a set-up position) cannot move:
-      // every square it would look at lies off the board.
-      if (side == kWhite) {
-        if (i <= 7) continue;
-        if (FileOf(i) != 0 && FSquareColor[i - 9] == kBlack) AddMove(i, i - 9, 17);
-        if (FileOf(i) != 7 && FSquareColor[i - 7] == kBlack) AddMove(i, i - 7, 17);
-        if (FSquarePiece[i - 8] == kEmpty) {
-          AddMove(i, i - 8, 16);
-          if (i >= 48 && FSquarePiece[i - 16] == kEmpty) AddMove(i, i - 16, 24);
-        }
-      } else {
-        if (i >= 56) continue;
-        if (FileOf(i) != 0 && FSquareColor[i + 7] == kWhite) AddMove(i, i + 7, 17);
-        if (FileOf(i) != 7 && FSquareColor[i + 9] == kWhite) AddMove(i, i + 9, 17);
-        if (FSquarePiece[i + 8] == kEmpty) {
-          AddMove(i, i + 8, 16);
-          if (i <= 15 && FSquarePiece[i + 16] == kEmpty) AddMove(i, i + 16, 24);
-        }
-      }
-      continue;
-    }
-    for (int d = 0; d < FDirectionCount[piece]; ++d) {
-      const int step = FDirections[piece][d];
-      int current = i;
-      for (;;) {
-        const int next = FBoard120[FBoard120Index[current] + step];
-        if (next < 0) break;
-        if (FSquareColor[next] == opponent) {
-          AddMove(i, next, kCapture);
-          break;
-        }
-        if (FSquareColor[next] == side) break;
-        AddMove(i, next, 0);
-        if (!FSlides[piece]) break;
-        current = next;
-      }
-    }
-  }
-
-  // The board keeps a right when its rook is taken on the corner, and a
-  // set-up position may claim any right: castle only with the king and the
-  // rook on their home squares, or the rook's move would invent a piece.
-  auto home = [&](int sq, int piece) {
-    return FSquareColor[sq] == side && FSquarePiece[sq] == piece;
-  };
-  if (side == kWhite) {
-    if ((FCastleRights & kWhiteShort) && home(60, kKing) && home(63, kRook)) AddMove(60, 62, 2);
-    if ((FCastleRights & kWhiteLong) && home(60, kKing) && home(56, kRook)) AddMove(60, 58, 2);
-  } else {
-    if ((FCastleRights & kBlackShort) && home(4, kKing) && home(7, kRook)) AddMove(4, 6, 2);
-    if ((FCastleRights & kBlackLong) && home(4, kKing) && home(0, kRook)) AddMove(4, 2, 2);
-  }
-
-  if (FEpSquare != -1) {
-    const int e = FEpSquare;
-    if (side == kWhite) {
-      if (FileOf(e) != 0 && home(e + 7, kPawn)) AddMove(e + 7, e, 21);
-      if (FileOf(e) != 7 && home(e + 9, kPawn)) AddMove(e + 9, e, 21);
-    } else {
-      if (FileOf(e) != 0 && home(e - 9, kPawn)) AddMove(e - 9, e, 21);
-      if (FileOf(e) != 7 && home(e - 7, kPawn)) AddMove(e - 7, e, 21);
-    }
-  }
-  if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = FPlyEnd[FPly];
+  Generate<false>();
 }
 
 void TChessEngine::GenerateCaptures() {
-  FPlyEnd[FPly] = FPlyStart[FPly];
+  Generate<true>();
+}
+
+// One body for both lists, so that they cannot drift apart; it does what
+// AddMove and AddPromotions do with the end of the list kept in a register.
+template <bool kCapturesOnly>
+void TChessEngine::Generate() {
   const int side = FSideToMove, opponent = FOpponent;
-  for (int i = 0; i < 64; ++i) {
-    if (FSquareColor[i] != side) continue;
-    const int piece = FSquarePiece[i];
-    if (piece == kPawn) {
-      if (side == kWhite) {
-        if (i <= 7) continue;
-        if (FileOf(i) != 0 && FSquareColor[i - 9] == kBlack) AddMove(i, i - 9, 17);
-        if (FileOf(i) != 7 && FSquareColor[i - 7] == kBlack) AddMove(i, i - 7, 17);
-        if (i <= 15 && FSquarePiece[i - 8] == kEmpty) AddMove(i, i - 8, 16);
-      } else {
-        if (i >= 56) continue;
-        if (FileOf(i) != 0 && FSquareColor[i + 7] == kWhite) AddMove(i, i + 7, 17);
-        if (FileOf(i) != 7 && FSquareColor[i + 9] == kWhite) AddMove(i, i + 9, 17);
-        if (i >= 48 && FSquarePiece[i + 8] == kEmpty) AddMove(i, i + 8, 16);
-      }
-      continue;
+  const TBitboard own = FColorBits[side], enemy = FColorBits[opponent];
+  const TBitboard occupied = own | enemy;
+  int end = FPlyStart[FPly];
+
+  auto push = [&](int from, int to, int promotion, int flags, std::int32_t score) {
+    if (end < kMoveStackSize)
+      FMoveStack[end++] = TMoveEntry{MakeMoveValue(from, to, promotion, flags), score};
+  };
+  auto capture = [&](int from, int to, int flags) {
+    push(from, to, 0, flags, kCaptureBase + 10 * FSquarePiece[to] - FSquarePiece[from]);
+  };
+  auto quiet = [&](int from, int to, int flags) {
+    push(from, to, 0, flags, FHistoryScore[from][to]);
+  };
+  auto promotions = [&](int from, int to, int flags) {
+    for (int promotion = kKnight; promotion <= kQueen; ++promotion)
+      push(from, to, promotion, flags + kPromotion, kCaptureBase + 10 * promotion);
+  };
+  // A set of targets in ascending order, which for knights and kings is the
+  // order of their steps.
+  auto targets = [&](int from, TBitboard set) {
+    for (; set; set &= set - 1) {
+      const int to = Lowest(set);
+      if (enemy & Bit(to))
+        capture(from, to, kCapture);
+      else
+        quiet(from, to, 0);
     }
-    for (int d = 0; d < FDirectionCount[piece]; ++d) {
-      const int step = FDirections[piece][d];
-      int current = i;
-      for (;;) {
-        const int next = FBoard120[FBoard120Index[current] + step];
-        if (next < 0) break;
-        if (FSquareColor[next] == opponent) {
-          AddMove(i, next, kCapture);
-          break;
-        }
-        if (FSquareColor[next] == side || !FSlides[piece]) break;
-        current = next;
+  };
+  auto slide = [&](int from, int direction) {
+    if constexpr (kCapturesOnly) {
+      const TBitboard blockers = kAttacks.Ray[direction][from] & occupied;
+      if (blockers) {
+        const int to = Nearest(direction, blockers);
+        if (enemy & Bit(to)) capture(from, to, kCapture);
       }
+    } else {
+      TBitboard set = RayAttacks(direction, from, occupied) & ~own;
+      if (direction < 4) {
+        for (; set; set ^= Bit(Highest(set))) {
+          const int to = Highest(set);
+          if (enemy & Bit(to))
+            capture(from, to, kCapture);
+          else
+            quiet(from, to, 0);
+        }
+      } else {
+        targets(from, set);
+      }
+    }
+  };
+
+  for (TBitboard pieces = own; pieces; pieces &= pieces - 1) {
+    const int i = Lowest(pieces);
+    switch (FSquarePiece[i]) {
+      case kPawn: {
+        // A pawn on its last rank (only from a set-up position) cannot move:
+        // every square it would look at lies off the board.
+        const int forward = side == kWhite ? -8 : 8;
+        if (side == kWhite ? i <= 7 : i >= 56) break;
+        const bool promoting = side == kWhite ? i <= 15 : i >= 48;
+        const int left = side == kWhite ? i - 9 : i + 7, right = side == kWhite ? i - 7 : i + 9;
+        if (FileOf(i) != 0 && (enemy & Bit(left))) {
+          if (promoting)
+            promotions(i, left, 17);
+          else
+            capture(i, left, 17);
+        }
+        if (FileOf(i) != 7 && (enemy & Bit(right))) {
+          if (promoting)
+            promotions(i, right, 17);
+          else
+            capture(i, right, 17);
+        }
+        const int step = i + forward;
+        if (occupied & Bit(step)) break;
+        if (promoting) {
+          promotions(i, step, 16);
+        } else if constexpr (!kCapturesOnly) {
+          quiet(i, step, 16);
+          const bool home = side == kWhite ? i >= 48 : i <= 15;
+          if (home && !(occupied & Bit(step + forward))) quiet(i, step + forward, 24);
+        }
+        break;
+      }
+      case kKnight:
+        targets(i, kAttacks.Knight[i] & (kCapturesOnly ? enemy : ~own));
+        break;
+      case kKing:
+        targets(i, kAttacks.King[i] & (kCapturesOnly ? enemy : ~own));
+        break;
+      case kBishop:
+        for (const int d : kDiagonalDirections) slide(i, d);
+        break;
+      case kRook:
+        for (const int d : kLineDirections) slide(i, d);
+        break;
+      case kQueen:
+        for (int d = 0; d < 8; ++d) slide(i, d);
+        break;
+    }
+  }
+
+  if constexpr (!kCapturesOnly) {
+    // The board keeps a right when its rook is taken on the corner, and a
+    // set-up position may claim any right: castle only with the king and
+    // the rook on their home squares, or the rook's move would invent a
+    // piece.
+    const TBitboard kings = FPieceBits[side][kKing], rooks = FPieceBits[side][kRook];
+    if (side == kWhite) {
+      if ((FCastleRights & kWhiteShort) && (kings & Bit(60)) && (rooks & Bit(63))) quiet(60, 62, 2);
+      if ((FCastleRights & kWhiteLong) && (kings & Bit(60)) && (rooks & Bit(56))) quiet(60, 58, 2);
+    } else {
+      if ((FCastleRights & kBlackShort) && (kings & Bit(4)) && (rooks & Bit(7))) quiet(4, 6, 2);
+      if ((FCastleRights & kBlackLong) && (kings & Bit(4)) && (rooks & Bit(0))) quiet(4, 2, 2);
     }
   }
 
   if (FEpSquare != -1) {
     const int e = FEpSquare;
-    auto pawn = [&](int sq) { return FSquareColor[sq] == side && FSquarePiece[sq] == kPawn; };
+    const TBitboard pawns = FPieceBits[side][kPawn];
     if (side == kWhite) {
-      if (FileOf(e) != 0 && pawn(e + 7)) AddMove(e + 7, e, 21);
-      if (FileOf(e) != 7 && pawn(e + 9)) AddMove(e + 9, e, 21);
+      if (FileOf(e) != 0 && (pawns & Bit(e + 7))) capture(e + 7, e, 21);
+      if (FileOf(e) != 7 && (pawns & Bit(e + 9))) capture(e + 9, e, 21);
     } else {
-      if (FileOf(e) != 0 && pawn(e - 9)) AddMove(e - 9, e, 21);
-      if (FileOf(e) != 7 && pawn(e - 7)) AddMove(e - 7, e, 21);
+      if (FileOf(e) != 0 && (pawns & Bit(e - 9))) capture(e - 9, e, 21);
+      if (FileOf(e) != 7 && (pawns & Bit(e - 7))) capture(e - 7, e, 21);
     }
   }
-  if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = FPlyEnd[FPly];
+
+  FPlyEnd[FPly] = end;
+  if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = end;
 }

@@ -47,6 +47,7 @@ void TEngineProcess::Send(std::string_view line) {
   if (FIn < 0) return;
   std::string text(line);
   text += '\n';
+  FTranscript += "> " + text;
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = write(FIn, text.data() + done, text.size() - done);
@@ -67,6 +68,7 @@ std::optional<std::string> TEngineProcess::ReadLine(std::chrono::milliseconds ti
     if (end != std::string::npos) {
       std::string line = FBuffer.substr(0, end);
       FBuffer.erase(0, end + 1);
+      FTranscript += "< " + line + "\n";
       return line;
     }
     if (FEnded || FOut < 0) return std::nullopt;

@@ -29,10 +29,14 @@ class TEngineProcess {
   // Exit status once the process has ended, nothing on timeout.
   std::optional<int> Wait(std::chrono::milliseconds timeout);
 
+  // Everything sent ("> ") and received ("< ") so far, for failure reports.
+  const std::string& Transcript() const { return FTranscript; }
+
  private:
   pid_t FPid = -1;
   int FIn = -1;   // the child's standard input
   int FOut = -1;  // the child's standard output
   std::string FBuffer;
+  std::string FTranscript;
   bool FEnded = false;
 };

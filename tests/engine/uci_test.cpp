@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <sstream>
 
 #include "tests/engine/engineprocess.h"
@@ -14,6 +15,7 @@ using namespace std::chrono_literals;
 // Sanitizer builds are slow; these only keep a broken engine from hanging
 // the run.
 constexpr auto kPatience = 30s;
+const std::vector<std::string> kNothing;
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
@@ -44,6 +46,9 @@ int Count(const std::vector<std::string>& lines, std::string_view prefix) {
 class Uci : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(FEngine.Started()); }
+  void TearDown() override {
+    if (HasFailure()) std::cerr << "Dialogue:\n" << FEngine.Transcript();
+  }
 
   // Sends the command, then isready, and returns what came before readyok.
   std::vector<std::string> Ask(std::string_view command) {
@@ -82,7 +87,7 @@ TEST_F(Uci, IdentifiesItselfAndItsDepthOption) {
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "id name Talvic Quadrilo", "id author the Talvic Quadrilo developers",
                        "option name Depth type spin default 8 min 1 max 8", "uciok"}));
-  EXPECT_TRUE(Ask("").empty());
+  EXPECT_EQ(Ask(""), kNothing);
 }
 
 TEST_F(Uci, GoDepthReportsEachDepthAndOneBestMove) {
@@ -98,7 +103,7 @@ TEST_F(Uci, GoDepthReportsEachDepthAndOneBestMove) {
   EXPECT_EQ(Field(lines[0], "pv"), "d2d4");
   EXPECT_EQ(lines[1], "bestmove d2d4");
   // Nothing more follows the bestmove.
-  EXPECT_TRUE(Ask("").empty());
+  EXPECT_EQ(Ask(""), kNothing);
 
   const std::vector<std::string> deeper = Go("go depth 3");
   EXPECT_EQ(Count(deeper, "info depth"), 3);
@@ -144,7 +149,7 @@ TEST_F(Uci, AnswersIsReadyDuringASearchAndStopWithTheLastFinishedDepth) {
   lines.insert(lines.end(), more.begin(), more.end());
   ASSERT_EQ(Count(lines, "bestmove"), 1);
   EXPECT_EQ(BestMove(lines), Field(LastInfo(lines), "pv"));
-  EXPECT_TRUE(Ask("").empty());
+  EXPECT_EQ(Ask(""), kNothing);
 }
 
 TEST_F(Uci, InfiniteSearchWaitsForStopEvenWhenItHasFinished) {
@@ -205,7 +210,7 @@ TEST_F(Uci, PositionWithAnIllegalMoveKeepsTheMovesBeforeIt) {
   // A promotion needs its piece letter.
   EXPECT_EQ(Ask("position fen 8/4P3/8/8/8/8/8/k6K w - - 0 1 moves e7e8"),
             (std::vector<std::string>{"info string illegal move: e7e8"}));
-  EXPECT_TRUE(Ask("position fen 8/4P3/8/8/8/8/8/k6K w - - 0 1 moves e7e8n").empty());
+  EXPECT_EQ(Ask("position fen 8/4P3/8/8/8/8/8/k6K w - - 0 1 moves e7e8n"), kNothing);
 }
 
 TEST_F(Uci, MovesFollowCastlingEnPassantAndPromotion) {

@@ -7,6 +7,9 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // Reading must not flush the output: the search thread writes it, under
+  // the session's lock, while the main thread waits for input.
+  std::cin.tie(nullptr);
   TUciSession session(std::cout);
   if (argc > 1) {
     std::string line;
