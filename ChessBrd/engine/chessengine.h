@@ -116,9 +116,32 @@ class TChessEngine {
   void Generate();
   void RefreshPieceSquareSum();
   void MoveRook(int from, int to);
+  bool PlayCastling(std::uint32_t move);
+  void Place(std::uint32_t move, std::int32_t sumWhite, std::int32_t sumBlack);
+  void UnplaySpecial(std::uint32_t move);
   // SquareAttacked for the position with these occupied squares and
   // without the pieces of the removed squares.
   bool AttackedAfter(int index, int byColour, std::uint64_t occupied, std::uint64_t removed) const;
+  std::uint64_t Attackers(int index, int byColour) const;
+
+  // What the side to move's king faces in the position at one ply, worked
+  // out when first asked for and kept while the search is at or below that
+  // ply (the position there is restored on the way back). PlayMove judges
+  // most moves from it without an attack test.
+  struct TNodeInfo {
+    std::uint8_t Known = 0;  // kChecksKnown, kPinsKnown
+    std::int8_t King = -1;   // the first king of the side to move, -1 for none
+    std::uint64_t Checkers = 0;
+    // The squares on which a piece other than the king answers every check:
+    // all of them when there is none, none against a double check.
+    std::uint64_t Evasions = ~std::uint64_t(0);
+    // Own pieces that alone shield the king from an enemy slider.
+    std::uint64_t Pinned = 0;
+  };
+  static constexpr std::uint8_t kChecksKnown = 1;
+  static constexpr std::uint8_t kPinsKnown = 2;
+  const TNodeInfo& Checks() const;
+  const TNodeInfo& Pins() const;
 
   // The pawn-structure terms of both colours, which change far less often
   // than the position: a memo keyed by the pawns of both colours. A search
@@ -182,6 +205,7 @@ class TChessEngine {
   std::uint64_t FPieceBits[2][6] = {};
   std::int32_t FPieceSquareSum[2] = {0, 0};
   mutable TPawnEntry FPawnTable[1 << kPawnTableBits];
+  mutable TNodeInfo FNodeInfo[kMaxPly];
   std::uint32_t FPawnGeneration = 1;
 
   TEngineBoardRefs FRefs;
@@ -189,3 +213,5 @@ class TChessEngine {
   std::uint64_t FNodes = 0;
   bool FAborted = false;  // a stop check fired during the current depth
 };
+
+#include "ChessBrd/engine/makemove.h"

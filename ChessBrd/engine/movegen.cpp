@@ -104,7 +104,19 @@ void TChessEngine::Generate() {
     }
   };
 
-  for (TBitboard pieces = own; pieces; pieces &= pieces - 1) {
+  // For the captures only the pawns that can take or promote need a look.
+  TBitboard movers = own;
+  if constexpr (kCapturesOnly) {
+    constexpr TBitboard fileA = 0x0101010101010101ull, fileH = fileA << 7;
+    const TBitboard pawns = FPieceBits[side][kPawn];
+    const TBitboard able =
+        side == kWhite
+            ? (((enemy << 9) & ~fileA) | ((enemy << 7) & ~fileH) | (~(occupied << 8) & 0xFF00ull))
+            : (((enemy >> 7) & ~fileA) | ((enemy >> 9) & ~fileH) |
+               (~(occupied >> 8) & (0xFFull << 48)));
+    movers = (own & ~pawns) | (pawns & able);
+  }
+  for (TBitboard pieces = movers; pieces; pieces &= pieces - 1) {
     const int i = Lowest(pieces);
     switch (FSquarePiece[i]) {
       case kPawn: {

@@ -71,6 +71,7 @@ void TChessEngine::LoadPosition() {
   FHalfMoveCount = 0;
   FPly = 0;
   FPlyStart[0] = 0;
+  FNodeInfo[0].Known = 0;
   RefreshPieceSquareSum();
 }
 
@@ -94,200 +95,75 @@ void TChessEngine::MoveRook(int from, int to) {
   FPieceSquareSum[colour] += FPieceSquare[colour][kRook][to] - FPieceSquare[colour][kRook][from];
 }
 
-bool TChessEngine::PlayMove(std::uint32_t move) {
-  // The position after the move needs a ply row of its own; on the last row
-  // the move is refused rather than recorded.
-  if (FPly >= kMaxPly - 1) return false;
-  const int from = MoveFrom(move), to = MoveTo(move), flags = MoveFlags(move);
+// A castling is rare: judged on the squares the king crosses, made, and only
+// then tested for the king's safety, since its rook has moved too.
+bool TChessEngine::PlayCastling(std::uint32_t move) {
+  const int to = MoveTo(move);
   const int side = FSideToMove, opponent = FOpponent;
-  const std::int32_t sumWhite = FPieceSquareSum[kWhite], sumBlack = FPieceSquareSum[kBlack];
-
-  if (flags & kCastling) {
-    // The king may not be in check, and the squares it crosses and lands on
-    // must be empty and safe; on the long side the b-file square must be
-    // empty but may be attacked.
-    const TBitboard occupied = FColorBits[kWhite] | FColorBits[kBlack];
-    int rookFrom, rookTo;
-    TBitboard between;
-    int cross, land;
-    switch (to) {
-      case 62:
-        rookFrom = 63, rookTo = 61, between = Bit(61) | Bit(62), cross = 61, land = 62;
-        break;
-      case 58:
-        rookFrom = 56, rookTo = 59, between = Bit(57) | Bit(58) | Bit(59), cross = 59, land = 58;
-        break;
-      case 6:
-        rookFrom = 7, rookTo = 5, between = Bit(5) | Bit(6), cross = 5, land = 6;
-        break;
-      case 2:
-        rookFrom = 0, rookTo = 3, between = Bit(1) | Bit(2) | Bit(3), cross = 3, land = 2;
-        break;
-      default:
-        return false;
-    }
-    if ((occupied & between) || KingAttacked(side) || SquareAttacked(cross, opponent) ||
-        SquareAttacked(land, opponent))
+  const TBitboard occupied = FColorBits[kWhite] | FColorBits[kBlack];
+  // The king may not be in check, and the squares it crosses and lands on
+  // must be empty and safe; on the long side the b-file square must be
+  // empty but may be attacked.
+  int rookFrom, rookTo, cross, land;
+  TBitboard between;
+  switch (to) {
+    case 62:
+      rookFrom = 63, rookTo = 61, cross = 61, land = 62, between = Bit(61) | Bit(62);
+      break;
+    case 58:
+      rookFrom = 56, rookTo = 59, cross = 59, land = 58, between = Bit(57) | Bit(58) | Bit(59);
+      break;
+    case 6:
+      rookFrom = 7, rookTo = 5, cross = 5, land = 6, between = Bit(5) | Bit(6);
+      break;
+    case 2:
+      rookFrom = 0, rookTo = 3, cross = 3, land = 2, between = Bit(1) | Bit(2) | Bit(3);
+      break;
+    default:
       return false;
-    MoveRook(rookFrom, rookTo);
   }
-
-  const int piece = FSquarePiece[from];
-  const int captured = FSquarePiece[to];
-  const TBitboard fromBit = Bit(from), toBit = Bit(to);
-  const int victim = (flags & kEnPassant) ? (side == kWhite ? to + 8 : to - 8) : to;
-  if (!(flags & kCastling)) {
-    // Whether the mover's king is attacked after the move can be judged on
-    // the squares the move would leave: a refused move then costs no make
-    // and take back.
-    const TBitboard removed = (flags & kEnPassant) ? Bit(victim) : (captured != kEmpty ? toBit : 0);
-    const TBitboard occupied =
-        ((FColorBits[kWhite] | FColorBits[kBlack]) & ~fromBit & ~removed) | toBit;
-    TBitboard kings = FPieceBits[side][kKing];
-    if (piece == kKing) kings ^= fromBit | toBit;
-    if (kings && AttackedAfter(Lowest(kings), opponent, occupied, removed)) return false;
-  }
-  TUndoRecord& undo = FUndoStack[FPly++];
-  undo.Move = move;
-  undo.Captured = captured;
-  undo.CastleRights = FCastleRights;
-  undo.EpSquare = FEpSquare;
-  undo.HalfMoveCount = FHalfMoveCount;
-  undo.PieceSquareSum[kWhite] = sumWhite;
-  undo.PieceSquareSum[kBlack] = sumBlack;
-
-  FCastleRights &= FCastleKeep[from] & FCastleKeep[to];
-  FEpSquare = (flags & kDoubleStep) ? (side == kWhite ? to + 8 : to - 8) : -1;
-  FHalfMoveCount = (flags & (kCapture | kPawnMove)) ? 0 : FHalfMoveCount + 1;
-
-  if (captured != kEmpty) {
-    FPieceBits[opponent][captured] ^= toBit;
-    FColorBits[opponent] ^= toBit;
-    FPieceSquareSum[opponent] -= FPieceSquare[opponent][captured][to];
-  }
-  const int placed = (flags & kPromotion) ? MovePromotion(move) : piece;
-  FPieceBits[side][piece] ^= fromBit;
-  FPieceBits[side][placed] ^= toBit;
-  FColorBits[side] ^= fromBit | toBit;
-  FPieceSquareSum[side] += FPieceSquare[side][placed][to] - FPieceSquare[side][piece][from];
-  FSquareColor[to] = side;
-  FSquarePiece[to] = placed;
-  FSquareColor[from] = kEmpty;
-  FSquarePiece[from] = kEmpty;
-  if (flags & kEnPassant) {
-    FPieceBits[opponent][kPawn] ^= Bit(victim);
-    FColorBits[opponent] ^= Bit(victim);
-    FPieceSquareSum[opponent] -= FPieceSquare[opponent][kPawn][victim];
-    FSquareColor[victim] = kEmpty;
-    FSquarePiece[victim] = kEmpty;
-  }
-
-  FSideToMove = opponent;
-  FOpponent = side;
-  // A castling is judged only now: its rook has moved too.
-  if ((flags & kCastling) && KingAttacked(side)) {
+  if ((occupied & between) || KingAttacked(side) || SquareAttacked(cross, opponent) ||
+      SquareAttacked(land, opponent))
+    return false;
+  const std::int32_t sumWhite = FPieceSquareSum[kWhite], sumBlack = FPieceSquareSum[kBlack];
+  MoveRook(rookFrom, rookTo);
+  Place(move, sumWhite, sumBlack);
+  if (KingAttacked(side)) {
     UnplayMove();
     return false;
   }
   return true;
 }
 
-void TChessEngine::UnplayMove() {
-  const int side = FOpponent, opponent = FSideToMove;  // side made the move
-  FSideToMove = side;
-  FOpponent = opponent;
-  const TUndoRecord& undo = FUndoStack[--FPly];
-  FCastleRights = undo.CastleRights;
-  FEpSquare = undo.EpSquare;
-  FHalfMoveCount = undo.HalfMoveCount;
-  FPieceSquareSum[kWhite] = undo.PieceSquareSum[kWhite];
-  FPieceSquareSum[kBlack] = undo.PieceSquareSum[kBlack];
-
-  const std::uint32_t move = undo.Move;
-  const int from = MoveFrom(move), to = MoveTo(move), flags = MoveFlags(move);
-  const int placed = FSquarePiece[to];
-  const int piece = (flags & kPromotion) ? kPawn : placed;
-  const TBitboard fromBit = Bit(from), toBit = Bit(to);
-  FPieceBits[side][placed] ^= toBit;
-  FPieceBits[side][piece] ^= fromBit;
-  FColorBits[side] ^= fromBit | toBit;
-  FSquareColor[from] = side;
-  FSquarePiece[from] = piece;
-  const int captured = undo.Captured;
-  if (captured == kEmpty) {
-    FSquareColor[to] = kEmpty;
-    FSquarePiece[to] = kEmpty;
+// The second half of taking back a castling (the rook returns) or an en
+// passant capture (the taken pawn returns); the record has already restored
+// the sums, which MoveRook would otherwise touch.
+void TChessEngine::UnplaySpecial(std::uint32_t move) {
+  const int to = MoveTo(move);
+  const std::int32_t sumWhite = FPieceSquareSum[kWhite], sumBlack = FPieceSquareSum[kBlack];
+  if (MoveFlags(move) & kCastling) {
+    switch (to) {
+      case 62:
+        MoveRook(61, 63);
+        break;
+      case 58:
+        MoveRook(59, 56);
+        break;
+      case 6:
+        MoveRook(5, 7);
+        break;
+      case 2:
+        MoveRook(3, 0);
+        break;
+    }
   } else {
-    FSquareColor[to] = opponent;
-    FSquarePiece[to] = captured;
-    FPieceBits[opponent][captured] ^= toBit;
-    FColorBits[opponent] ^= toBit;
+    const int side = FSideToMove, opponent = FOpponent;
+    const int victim = side == kWhite ? to + 8 : to - 8;
+    FSquareColor[victim] = opponent;
+    FSquarePiece[victim] = kPawn;
+    FPieceBits[opponent][kPawn] ^= Bit(victim);
+    FColorBits[opponent] ^= Bit(victim);
   }
-
-  if (flags & (kCastling | kEnPassant)) {
-    // MoveRook would touch the sum, which the record has restored already.
-    const std::int32_t sumWhite = FPieceSquareSum[kWhite], sumBlack = FPieceSquareSum[kBlack];
-    if (flags & kCastling) {
-      switch (to) {
-        case 62:
-          MoveRook(61, 63);
-          break;
-        case 58:
-          MoveRook(59, 56);
-          break;
-        case 6:
-          MoveRook(5, 7);
-          break;
-        case 2:
-          MoveRook(3, 0);
-          break;
-      }
-    } else {
-      const int victim = side == kWhite ? to + 8 : to - 8;
-      FSquareColor[victim] = opponent;
-      FSquarePiece[victim] = kPawn;
-      FPieceBits[opponent][kPawn] ^= Bit(victim);
-      FColorBits[opponent] ^= Bit(victim);
-    }
-    FPieceSquareSum[kWhite] = sumWhite;
-    FPieceSquareSum[kBlack] = sumBlack;
-  }
-}
-
-// The first king of the colour from index 0 upward, as a scan would find it
-// on a board with several.
-bool TChessEngine::KingAttacked(int colour) const {
-  const TBitboard kings = FPieceBits[colour][kKing];
-  return kings && SquareAttacked(Lowest(kings), 1 - colour);
-}
-
-// Looks outward from the square for each kind of attacker, which gives the
-// same answer as walking every piece of the colour towards it.
-bool TChessEngine::SquareAttacked(int index, int byColour) const {
-  return AttackedAfter(index, byColour, FColorBits[kWhite] | FColorBits[kBlack], 0);
-}
-
-bool TChessEngine::AttackedAfter(int index, int byColour, TBitboard occupied,
-                                 TBitboard removed) const {
-  const TBitboard* pieces = FPieceBits[byColour];
-  const TBitboard kept = ~removed;
-  if (((kAttacks.PawnAttackers[byColour][index] & pieces[kPawn]) |
-       (kAttacks.Knight[index] & pieces[kKnight]) | (kAttacks.King[index] & pieces[kKing])) &
-      kept)
-    return true;
-  const TBitboard diagonal = (pieces[kBishop] | pieces[kQueen]) & kept;
-  if (kAttacks.Diagonals[index] & diagonal) {
-    for (const int d : kDiagonalDirections) {
-      const TBitboard blockers = kAttacks.Ray[d][index] & occupied;
-      if (blockers && (diagonal & Bit(Nearest(d, blockers)))) return true;
-    }
-  }
-  const TBitboard straight = (pieces[kRook] | pieces[kQueen]) & kept;
-  if (kAttacks.Lines[index] & straight) {
-    for (const int d : kLineDirections) {
-      const TBitboard blockers = kAttacks.Ray[d][index] & occupied;
-      if (blockers && (straight & Bit(Nearest(d, blockers)))) return true;
-    }
-  }
-  return false;
+  FPieceSquareSum[kWhite] = sumWhite;
+  FPieceSquareSum[kBlack] = sumBlack;
 }

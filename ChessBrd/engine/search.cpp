@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ChessBrd/engine/chessengine.h"
+#include "ChessBrd/engine/movepicker.h"
 
 using namespace engine;
 
@@ -59,12 +60,14 @@ std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std:
   if (FFollowBestLine) PromoteBestLineMove();
 
   bool found = false;
-  for (int i = FPlyStart[FPly]; i < FPlyEnd[FPly]; ++i) {
+  const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
+  TMovePicker picker(FMoveStack + start, end - start);
+  for (int i = start; i < end; ++i) {
     if (StopRequested()) {
       FAborted = true;
       break;
     }
-    PickBest(i);
+    picker.Pick(i - start);  // PickBest(i)
     const std::uint32_t move = FMoveStack[i].Move;
     if (!PlayMove(move)) continue;
     found = true;
@@ -103,8 +106,14 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
   if (FFollowBestLine) PromoteBestLineMove();
 
   bool found = false;
-  for (int i = FPlyStart[FPly]; i < FPlyEnd[FPly]; ++i) {
-    PickBest(i);
+  const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
+  TMovePicker picker(FMoveStack + start, inCheck ? end - start : 0);
+  for (int i = start; i < end; ++i) {
+    // The short lists of captures are picked from as they stand.
+    if (inCheck)
+      picker.Pick(i - start);
+    else
+      PickBest(i);
     const std::uint32_t move = FMoveStack[i].Move;
     if (!PlayMove(move)) continue;
     found = true;
@@ -123,14 +132,18 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
   return alpha;
 }
 
+// The long lists of the search are picked from through TMovePicker, which
+// gives the same order.
 void TChessEngine::PickBest(int i) {
+  // Written without branches: which entry is higher is as good as random.
+  const int end = FPlyEnd[FPly];
   std::int32_t best = -1;
   int b = i;
-  for (int j = i; j < FPlyEnd[FPly]; ++j) {
-    if (FMoveStack[j].Score > best) {
-      best = FMoveStack[j].Score;
-      b = j;
-    }
+  for (int j = i; j < end; ++j) {
+    const std::int32_t score = FMoveStack[j].Score;
+    const bool higher = score > best;
+    best = higher ? score : best;
+    b = higher ? j : b;
   }
   const TMoveEntry swap = FMoveStack[i];
   FMoveStack[i] = FMoveStack[b];
