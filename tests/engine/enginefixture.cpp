@@ -11,8 +11,11 @@ TEngineUnderTest::TEngineUnderTest() : FEngine(std::make_unique<TChessEngine>())
 void TEngineUnderTest::Load(std::string_view fen) {
   const TFenResult parsed = ParseFen(fen);
   EXPECT_TRUE(parsed.Setup) << fen << ": " << parsed.Error;
-  if (!parsed.Setup) return;
-  FInputs.Assign(*parsed.Setup);
+  if (parsed.Setup) Load(*parsed.Setup);
+}
+
+void TEngineUnderTest::Load(const TBoardSetup& setup) {
+  FInputs.Assign(setup);
   FEngine->LoadPosition();
   FEngine->BuildPieceSquare();
 }

@@ -45,6 +45,7 @@ class TEngineUnderTest {
 
   // Writes the FEN (which must be valid) into the inputs and loads it.
   void Load(std::string_view fen);
+  void Load(const TBoardSetup& setup);
   // Writes the FEN into the inputs and runs a whole search to the depth.
   TSearchResult Search(std::string_view fen, int depth);
 

@@ -1,0 +1,163 @@
+// The engine against the literal model, move by move, on ordinary games and
+// on contrived boards (several kings or none, pawns on their last rank,
+// castling rights and en passant squares that do not fit the pieces).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "tests/engine/enginefixture.h"
+#include "tests/engine/referenceengine.h"
+#include "tools/talvic-engine/movetext.h"
+
+using namespace engine;
+
+namespace {
+
+std::string Describe(const TBoardSetup& setup) {
+  std::ostringstream out;
+  for (int rank = 0; rank < 8; ++rank) {
+    for (int file = 0; file < 8; ++file) {
+      const char c = setup.Cells[1 + rank * 8 + file];
+      out << (c == ' ' ? '.' : c);
+    }
+    out << '/';
+  }
+  out << (setup.WhiteToMove ? " w " : " b ") << int(setup.CastlingAllowed.Bits) << ' '
+      << int(setup.EnPassant);
+  return out.str();
+}
+
+std::vector<TReferenceEngine::TEntry> EngineList(TEngineUnderTest& e) {
+  std::vector<TReferenceEngine::TEntry> list;
+  const int ply = e->Ply();
+  for (int i = e->PlyStart(ply); i < e->PlyEnd(ply); ++i)
+    list.push_back({e->MoveEntry(i).Move, e->MoveEntry(i).Score});
+  return list;
+}
+
+void ExpectSamePosition(TEngineUnderTest& e, const TReferenceEngine& r) {
+  for (int i = 0; i < 64; ++i) {
+    ASSERT_EQ(e->SquareColor(i), r.Colour[i]) << "square " << i;
+    ASSERT_EQ(e->SquarePiece(i), r.Piece[i]) << "square " << i;
+  }
+  ASSERT_EQ(e->SideToMove(), r.Side);
+  ASSERT_EQ(e->CastleRights(), r.CastleRights);
+  ASSERT_EQ(e->EpSquare(), r.EpSquare);
+  ASSERT_EQ(e->HalfMoveCount(), r.HalfMoveCount);
+  ASSERT_EQ(e->Ply(), r.Ply);
+}
+
+// Everything the search asks of the position, asked of both.
+void ExpectSameAnswers(TEngineUnderTest& e, TReferenceEngine& r) {
+  ExpectSamePosition(e, r);
+  for (int c = kWhite; c <= kBlack; ++c) {
+    ASSERT_EQ(e->KingAttacked(c), r.KingAttacked(c)) << "colour " << c;
+    for (int i = 0; i < 64; ++i)
+      ASSERT_EQ(e->SquareAttacked(i, c), r.SquareAttacked(i, c)) << "square " << i << " by " << c;
+  }
+  ASSERT_EQ(e->Evaluate(), r.Evaluate());
+  e->GenerateCaptures();
+  ASSERT_EQ(EngineList(e), r.Generate(true));
+  e->GenerateMoves();
+  const std::vector<TReferenceEngine::TEntry> list = EngineList(e);
+  ASSERT_EQ(list, r.Generate(false));
+  for (const auto& entry : list) {
+    const bool legal = r.PlayMove(entry.Move);
+    ASSERT_EQ(e->PlayMove(entry.Move), legal) << MoveToText(entry.Move);
+    if (!legal) continue;
+    ExpectSamePosition(e, r);
+    ASSERT_EQ(e->Evaluate(), r.Evaluate()) << MoveToText(entry.Move);
+    e->UnplayMove();
+    r.UnplayMove();
+    ExpectSamePosition(e, r);
+  }
+}
+
+// Plays random legal moves on both, comparing everything at every ply.
+void Playout(const TBoardSetup& setup, std::mt19937& random, int plies) {
+  SCOPED_TRACE(Describe(setup));
+  TEngineUnderTest e;
+  e.Load(setup);
+  TReferenceEngine r(setup);
+  r.BuildPieceSquare();
+  for (int c = 0; c < 2; ++c)
+    for (int p = 0; p < 6; ++p)
+      for (int i = 0; i < 64; ++i) ASSERT_EQ(e->PieceSquare(c, p, i), r.PieceSquare[c][p][i]);
+  for (int ply = 0; ply < plies; ++ply) {
+    ExpectSameAnswers(e, r);
+    if (testing::Test::HasFatalFailure()) return;
+    const std::vector<std::uint32_t> legal = e.LegalMoves();
+    if (legal.empty()) return;
+    const std::uint32_t move = legal[random() % legal.size()];
+    ASSERT_TRUE(e->PlayMove(move));
+    ASSERT_TRUE(r.PlayMove(move));
+  }
+}
+
+TBoardSetup ContrivedSetup(std::mt19937& random) {
+  TBoardSetup setup = TBoardSetup::Empty();
+  auto place = [&](char letter) {
+    for (;;) {
+      const int square = 1 + int(random() % 64);
+      if (setup.Cells[square] == ' ') {
+        setup.Cells[square] = letter;
+        return;
+      }
+    }
+  };
+  for (const bool white : {true, false}) {
+    const int roll = int(random() % 20);
+    const int kings = roll == 0 ? 0 : roll == 1 ? 2 : 1;
+    for (int k = 0; k < kings; ++k) place(white ? 'K' : 'k');
+    const int others = int(random() % 13);
+    for (int k = 0; k < others; ++k) place((white ? "PPPNBRQ" : "pppnbrq")[random() % 7]);
+  }
+  // Now and then the home squares, so that castling rights meet pieces.
+  if (random() % 2) setup.Cells[61] = 'K', setup.Cells[64] = 'R', setup.Cells[57] = 'R';
+  if (random() % 2) setup.Cells[5] = 'k', setup.Cells[8] = 'r', setup.Cells[1] = 'r';
+  setup.WhiteToMove = random() % 2;
+  setup.CastlingAllowed = CastleSet(std::uint8_t(random() % 16));
+  if (random() % 2) setup.EnPassant = Square((random() % 2 ? 17 : 41) + random() % 8);
+  return setup;
+}
+
+TEST(Model, OrdinaryGamesAgreeMoveByMove) {
+  std::mt19937 random(7);
+  for (const std::string_view fen : std::initializer_list<std::string_view>{
+           kStartFen, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+           "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+           "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+           "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+           "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10"}) {
+    for (int game = 0; game < 4; ++game) {
+      Playout(*ParseFen(fen).Setup, random, 40);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(Model, ContrivedBoardsAgreeMoveByMove) {
+  std::mt19937 random(11);
+  for (int board = 0; board < 300; ++board) {
+    Playout(ContrivedSetup(random), random, 12);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// And the search takes any of them without harm.
+TEST(Model, ContrivedBoardsTakeASearch) {
+  std::mt19937 random(13);
+  for (int board = 0; board < 60; ++board) {
+    const TBoardSetup setup = ContrivedSetup(random);
+    SCOPED_TRACE(Describe(setup));
+    TEngineUnderTest e;
+    e.Load(setup);
+    const TPositionSnapshot root = e.Snapshot();
+    e.Inputs().SearchDepth = 1;
+    e->ComputeMove();
+    EXPECT_EQ(e.Snapshot(), root);
+  }
+}
+
+}  // namespace
