@@ -102,6 +102,56 @@ constexpr TBitboard RayAttacks(int direction, int index, TBitboard occupied) {
   return ray;
 }
 
+inline constexpr TBitboard kNotFileA = ~0x0101010101010101ull;
+inline constexpr TBitboard kNotFileH = ~0x8080808080808080ull;
+
+namespace detail {
+
+template <int Amount>
+constexpr TBitboard Move(TBitboard set) {
+  if constexpr (Amount > 0)
+    return set << Amount;
+  else
+    return set >> -Amount;
+}
+
+// Index step and the squares a one-step move may land on without wrapping
+// round the board's edge, per direction in kFrameSteps order.
+inline constexpr int kIndexSteps[8] = {-9, -8, -7, -1, 1, 7, 8, 9};
+inline constexpr TBitboard kLandings[8] = {kNotFileH, ~0ull,     kNotFileA, kNotFileH,
+                                           kNotFileA, kNotFileH, ~0ull,     kNotFileA};
+
+}  // namespace detail
+
+// Squares reached by sliding in the direction from any square of the set,
+// through empty squares, up to and including the first occupied one (a
+// fill in three doublings).
+template <int Direction>
+constexpr TBitboard SlideFrom(TBitboard set, TBitboard empty) {
+  constexpr int step = detail::kIndexSteps[Direction];
+  constexpr TBitboard landing = detail::kLandings[Direction];
+  TBitboard through = empty & landing;
+  set |= through & detail::Move<step>(set);
+  through &= detail::Move<step>(through);
+  set |= through & detail::Move<2 * step>(set);
+  through &= detail::Move<2 * step>(through);
+  set |= through & detail::Move<4 * step>(set);
+  return detail::Move<step>(set) & landing;
+}
+
+// Squares from which a knight, or a king, reaches a square of the set; the
+// steps go both ways.
+constexpr TBitboard KnightReach(TBitboard set) {
+  const TBitboard l1 = (set >> 1) & kNotFileH, l2 = (set >> 2) & 0x3F3F3F3F3F3F3F3Full;
+  const TBitboard r1 = (set << 1) & kNotFileA, r2 = (set << 2) & 0xFCFCFCFCFCFCFCFCull;
+  const TBitboard h1 = l1 | r1, h2 = l2 | r2;
+  return (h1 << 16) | (h1 >> 16) | (h2 << 8) | (h2 >> 8);
+}
+constexpr TBitboard KingReach(TBitboard set) {
+  const TBitboard row = set | ((set >> 1) & kNotFileH) | ((set << 1) & kNotFileA);
+  return row | (row >> 8) | (row << 8);
+}
+
 // One bit per file (bit 0 = file a) holding at least one square of the set.
 constexpr unsigned FilesOf(TBitboard set) {
   set |= set >> 32;

@@ -117,6 +117,7 @@ class TChessEngine {
   void RefreshPieceSquareSum();
   void MoveRook(int from, int to);
   bool PlayCastling(std::uint32_t move);
+  bool PlayJudged(std::uint32_t move);
   void Place(std::uint32_t move, std::int32_t sumWhite, std::int32_t sumBlack);
   void UnplaySpecial(std::uint32_t move);
   // SquareAttacked for the position with these occupied squares and
@@ -142,6 +143,8 @@ class TChessEngine {
   static constexpr std::uint8_t kPinsKnown = 2;
   const TNodeInfo& Checks() const;
   const TNodeInfo& Pins() const;
+  void FindChecks(TNodeInfo& info) const;
+  void FindPins(TNodeInfo& info) const;
 
   // The pawn-structure terms of both colours, which change far less often
   // than the position: a memo keyed by the pawns of both colours. A search

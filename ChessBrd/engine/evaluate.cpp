@@ -93,11 +93,11 @@ std::int32_t TChessEngine::Evaluate() const {
   std::int32_t score[2] = {FPieceSquareSum[kWhite] + pawns.Score[kWhite],
                            FPieceSquareSum[kBlack] + pawns.Score[kBlack]};
   for (int c = kWhite; c <= kBlack; ++c) {
-    const unsigned ownFiles = pawns.Files[c], allFiles = ownFiles | pawns.Files[1 - c];
-    for (TBitboard rooks = FPieceBits[c][kRook]; rooks; rooks &= rooks - 1) {
-      const int file = FileOf(Lowest(rooks));
-      if (!((ownFiles >> file) & 1)) score[c] += ((allFiles >> file) & 1) ? 10 : 15;
-    }
+    // Rooks on files without a pawn of their own: 10, and 5 more without
+    // any pawn.
+    const TBitboard rooks = FPieceBits[c][kRook] & SquaresOfFiles(~pawns.Files[c]);
+    if (rooks)
+      score[c] += 10 * CountFew(rooks) + 5 * CountFew(rooks & SquaresOfFiles(~pawns.Files[1 - c]));
   }
   return FSideToMove == kWhite ? score[kWhite] - score[kBlack] : score[kBlack] - score[kWhite];
 }

@@ -5,7 +5,11 @@
 
 #include "ChessBrd/engine/bitboards.h"
 
-inline bool TChessEngine::PlayMove(std::uint32_t move) {
+// The compiler's size limits would keep these out of line in the search
+// loops, where a call costs more than their work.
+#define TQ_ENGINE_HOT [[gnu::always_inline]] inline
+
+TQ_ENGINE_HOT bool TChessEngine::PlayMove(std::uint32_t move) {
   using namespace engine;
   // The position after the move needs a ply row of its own; on the last row
   // the move is refused rather than recorded.
@@ -14,33 +18,22 @@ inline bool TChessEngine::PlayMove(std::uint32_t move) {
   if (flags & kCastling) return PlayCastling(move);
 
   const int from = MoveFrom(move), to = MoveTo(move);
-  const TBitboard fromBit = Bit(from), toBit = Bit(to);
   const TNodeInfo& info = Pins();
   if (info.King >= 0) {
-    if (FSquarePiece[from] == kKing || (flags & kEnPassant) || (info.Pinned & fromBit)) {
-      // Judged on the squares the move would leave, so that a refused move
-      // costs no make and take back.
-      const int side = FSideToMove;
-      TBitboard removed = FSquarePiece[to] != kEmpty ? toBit : 0;
-      if (flags & kEnPassant) removed = Bit(side == kWhite ? to + 8 : to - 8);
-      const TBitboard occupied =
-          ((FColorBits[kWhite] | FColorBits[kBlack]) & ~fromBit & ~removed) | toBit;
-      TBitboard kings = FPieceBits[side][kKing];
-      if (FSquarePiece[from] == kKing) kings ^= fromBit | toBit;
-      if (kings && AttackedAfter(Lowest(kings), FOpponent, occupied, removed)) return false;
-    } else if (!(info.Evasions & toBit)) {
-      // Any other piece that is not pinned leaves the king exactly as
-      // attacked as it was, unless it takes the one checker or steps
-      // between it and the king.
-      return false;
-    }
+    if (FSquarePiece[from] == kKing || (flags & kEnPassant) || (info.Pinned & Bit(from)))
+      return PlayJudged(move);
+    // Any other piece that is not pinned leaves the king exactly as attacked
+    // as it was, unless it takes the one checker or steps between it and the
+    // king.
+    if (!(info.Evasions & Bit(to))) return false;
   }
   Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
   return true;
 }
 
 // Records the move and makes it, without judging it.
-inline void TChessEngine::Place(std::uint32_t move, std::int32_t sumWhite, std::int32_t sumBlack) {
+TQ_ENGINE_HOT void TChessEngine::Place(std::uint32_t move, std::int32_t sumWhite,
+                                       std::int32_t sumBlack) {
   using namespace engine;
   const int from = MoveFrom(move), to = MoveTo(move), flags = MoveFlags(move);
   const int side = FSideToMove, opponent = FOpponent;
@@ -86,7 +79,7 @@ inline void TChessEngine::Place(std::uint32_t move, std::int32_t sumWhite, std::
   FOpponent = side;
 }
 
-inline void TChessEngine::UnplayMove() {
+TQ_ENGINE_HOT void TChessEngine::UnplayMove() {
   using namespace engine;
   const int side = FOpponent, opponent = FSideToMove;  // side made the move
   FSideToMove = side;
@@ -130,54 +123,14 @@ inline bool TChessEngine::KingAttacked(int colour) const {
 }
 
 inline const TChessEngine::TNodeInfo& TChessEngine::Checks() const {
-  using namespace engine;
   TNodeInfo& info = FNodeInfo[FPly];
-  if (info.Known & kChecksKnown) return info;
-  const TBitboard kings = FPieceBits[FSideToMove][kKing];
-  info.King = kings ? std::int8_t(Lowest(kings)) : std::int8_t(-1);
-  info.Checkers = kings ? Attackers(info.King, FOpponent) : 0;
-  info.Evasions = ~TBitboard(0);
-  if (info.Checkers) {
-    info.Evasions = 0;
-    if (!(info.Checkers & (info.Checkers - 1))) {
-      // One checker: take it, or, if it slides, step between.
-      const int checker = Lowest(info.Checkers);
-      info.Evasions = info.Checkers;
-      for (int d = 0; d < 8; ++d)
-        if (kAttacks.Ray[d][info.King] & info.Checkers)
-          info.Evasions |= kAttacks.Ray[d][info.King] ^ kAttacks.Ray[d][checker] ^ info.Checkers;
-    }
-  }
-  info.Known = kChecksKnown;
+  if (!(info.Known & kChecksKnown)) FindChecks(info);
   return info;
 }
 
 inline const TChessEngine::TNodeInfo& TChessEngine::Pins() const {
-  using namespace engine;
-  const TNodeInfo& checks = Checks();
   TNodeInfo& info = FNodeInfo[FPly];
-  if (info.Known & kPinsKnown) return info;
-  info.Pinned = 0;
-  if (checks.King >= 0) {
-    const int king = checks.King;
-    const TBitboard own = FColorBits[FSideToMove];
-    const TBitboard occupied = own | FColorBits[FOpponent];
-    const TBitboard* enemy = FPieceBits[FOpponent];
-    const TBitboard sliders[2] = {enemy[kBishop] | enemy[kQueen], enemy[kRook] | enemy[kQueen]};
-    const TBitboard reach[2] = {kAttacks.Diagonals[king], kAttacks.Lines[king]};
-    for (int kind = 0; kind < 2; ++kind) {
-      if (!(reach[kind] & sliders[kind])) continue;
-      for (const int d : kind == 0 ? kDiagonalDirections : kLineDirections) {
-        const TBitboard first = kAttacks.Ray[d][king] & occupied;
-        if (!first) continue;
-        const int shield = Nearest(d, first);
-        if (!(own & Bit(shield))) continue;
-        const TBitboard beyond = kAttacks.Ray[d][shield] & occupied;
-        if (beyond && (sliders[kind] & Bit(Nearest(d, beyond)))) info.Pinned |= Bit(shield);
-      }
-    }
-  }
-  info.Known |= kPinsKnown;
+  if (!(info.Known & kPinsKnown)) FindPins(info);
   return info;
 }
 

@@ -104,7 +104,8 @@ void TChessEngine::Generate() {
     }
   };
 
-  // For the captures only the pawns that can take or promote need a look.
+  // For the captures only the pieces that can take, and the pawns that can
+  // promote, need a look.
   TBitboard movers = own;
   if constexpr (kCapturesOnly) {
     constexpr TBitboard fileA = 0x0101010101010101ull, fileH = fileA << 7;
@@ -114,56 +115,70 @@ void TChessEngine::Generate() {
             ? (((enemy << 9) & ~fileA) | ((enemy << 7) & ~fileH) | (~(occupied << 8) & 0xFF00ull))
             : (((enemy >> 7) & ~fileA) | ((enemy >> 9) & ~fileH) |
                (~(occupied >> 8) & (0xFFull << 48)));
-    movers = (own & ~pawns) | (pawns & able);
+    // The other pieces that have a capture, told set-wise: a knight, king or
+    // slider reaches an enemy piece exactly when that piece reaches it back.
+    const TBitboard* mine = FPieceBits[side];
+    const TBitboard empty = ~occupied;
+    const TBitboard diagonalSeen = SlideFrom<0>(enemy, empty) | SlideFrom<2>(enemy, empty) |
+                                   SlideFrom<5>(enemy, empty) | SlideFrom<7>(enemy, empty);
+    const TBitboard straightSeen = SlideFrom<1>(enemy, empty) | SlideFrom<3>(enemy, empty) |
+                                   SlideFrom<4>(enemy, empty) | SlideFrom<6>(enemy, empty);
+    movers = (pawns & able) | (mine[kKnight] & KnightReach(enemy)) |
+             (mine[kKing] & KingReach(enemy)) | ((mine[kBishop] | mine[kQueen]) & diagonalSeen) |
+             ((mine[kRook] | mine[kQueen]) & straightSeen);
   }
+  // A pawn's captures, then its step and double step.
+  auto pawn = [&](int i) {
+    // A pawn on its last rank (only from a set-up position) cannot move:
+    // every square it would look at lies off the board.
+    if (side == kWhite ? i <= 7 : i >= 56) return;
+    const int forward = side == kWhite ? -8 : 8;
+    const bool promoting = side == kWhite ? i <= 15 : i >= 48;
+    const int left = side == kWhite ? i - 9 : i + 7, right = side == kWhite ? i - 7 : i + 9;
+    if (FileOf(i) != 0 && (enemy & Bit(left))) {
+      if (promoting)
+        promotions(i, left, 17);
+      else
+        capture(i, left, 17);
+    }
+    if (FileOf(i) != 7 && (enemy & Bit(right))) {
+      if (promoting)
+        promotions(i, right, 17);
+      else
+        capture(i, right, 17);
+    }
+    const int step = i + forward;
+    if (occupied & Bit(step)) return;
+    if (promoting) {
+      promotions(i, step, 16);
+    } else if constexpr (!kCapturesOnly) {
+      quiet(i, step, 16);
+      const bool home = side == kWhite ? i >= 48 : i <= 15;
+      if (home && !(occupied & Bit(step + forward))) quiet(i, step + forward, 24);
+    }
+  };
+
+  // The piece on a square is told by the square sets rather than by a jump
+  // on its code, which the processor mispredicts far more often.
+  const TBitboard* mine = FPieceBits[side];
+  const TBitboard diagonalSliders = mine[kBishop] | mine[kQueen];
+  const TBitboard straightSliders = mine[kRook] | mine[kQueen];
   for (TBitboard pieces = movers; pieces; pieces &= pieces - 1) {
     const int i = Lowest(pieces);
-    switch (FSquarePiece[i]) {
-      case kPawn: {
-        // A pawn on its last rank (only from a set-up position) cannot move:
-        // every square it would look at lies off the board.
-        const int forward = side == kWhite ? -8 : 8;
-        if (side == kWhite ? i <= 7 : i >= 56) break;
-        const bool promoting = side == kWhite ? i <= 15 : i >= 48;
-        const int left = side == kWhite ? i - 9 : i + 7, right = side == kWhite ? i - 7 : i + 9;
-        if (FileOf(i) != 0 && (enemy & Bit(left))) {
-          if (promoting)
-            promotions(i, left, 17);
-          else
-            capture(i, left, 17);
-        }
-        if (FileOf(i) != 7 && (enemy & Bit(right))) {
-          if (promoting)
-            promotions(i, right, 17);
-          else
-            capture(i, right, 17);
-        }
-        const int step = i + forward;
-        if (occupied & Bit(step)) break;
-        if (promoting) {
-          promotions(i, step, 16);
-        } else if constexpr (!kCapturesOnly) {
-          quiet(i, step, 16);
-          const bool home = side == kWhite ? i >= 48 : i <= 15;
-          if (home && !(occupied & Bit(step + forward))) quiet(i, step + forward, 24);
-        }
-        break;
-      }
-      case kKnight:
-        targets(i, kAttacks.Knight[i] & (kCapturesOnly ? enemy : ~own));
-        break;
-      case kKing:
-        targets(i, kAttacks.King[i] & (kCapturesOnly ? enemy : ~own));
-        break;
-      case kBishop:
-        for (const int d : kDiagonalDirections) slide(i, d);
-        break;
-      case kRook:
-        for (const int d : kLineDirections) slide(i, d);
-        break;
-      case kQueen:
-        for (int d = 0; d < 8; ++d) slide(i, d);
-        break;
+    const TBitboard bit = Bit(i);
+    if (mine[kPawn] & bit) {
+      pawn(i);
+    } else if (mine[kKnight] & bit) {
+      targets(i, kAttacks.Knight[i] & (kCapturesOnly ? enemy : ~own));
+    } else if (mine[kKing] & bit) {
+      targets(i, kAttacks.King[i] & (kCapturesOnly ? enemy : ~own));
+    } else {
+      // Bishop, rook and queen take their directions in the queen's order:
+      // the bishop's are -11, -9, 9, 11 and the rook's -10, -1, 1, 10.
+      const bool diagonal = diagonalSliders & bit, straight = straightSliders & bit;
+      for (unsigned directions = (diagonal ? 0xA5u : 0u) | (straight ? 0x5Au : 0u); directions;
+           directions &= directions - 1)
+        slide(i, std::countr_zero(directions));
     }
   }
 

@@ -95,6 +95,24 @@ void TChessEngine::MoveRook(int from, int to) {
   FPieceSquareSum[colour] += FPieceSquare[colour][kRook][to] - FPieceSquare[colour][kRook][from];
 }
 
+// A king move, an en passant capture or a move of a pinned piece, judged on
+// the squares the move would leave, so that a refused move costs no make and
+// take back.
+bool TChessEngine::PlayJudged(std::uint32_t move) {
+  const int from = MoveFrom(move), to = MoveTo(move), flags = MoveFlags(move);
+  const int side = FSideToMove;
+  const TBitboard fromBit = Bit(from), toBit = Bit(to);
+  TBitboard removed = FSquarePiece[to] != kEmpty ? toBit : 0;
+  if (flags & kEnPassant) removed = Bit(side == kWhite ? to + 8 : to - 8);
+  const TBitboard occupied =
+      ((FColorBits[kWhite] | FColorBits[kBlack]) & ~fromBit & ~removed) | toBit;
+  TBitboard kings = FPieceBits[side][kKing];
+  if (FSquarePiece[from] == kKing) kings ^= fromBit | toBit;
+  if (kings && AttackedAfter(Lowest(kings), FOpponent, occupied, removed)) return false;
+  Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+  return true;
+}
+
 // A castling is rare: judged on the squares the king crosses, made, and only
 // then tested for the king's safety, since its rook has moved too.
 bool TChessEngine::PlayCastling(std::uint32_t move) {
@@ -166,4 +184,48 @@ void TChessEngine::UnplaySpecial(std::uint32_t move) {
   }
   FPieceSquareSum[kWhite] = sumWhite;
   FPieceSquareSum[kBlack] = sumBlack;
+}
+
+void TChessEngine::FindChecks(TNodeInfo& info) const {
+  const TBitboard kings = FPieceBits[FSideToMove][kKing];
+  info.King = kings ? std::int8_t(Lowest(kings)) : std::int8_t(-1);
+  info.Checkers = kings ? Attackers(info.King, FOpponent) : 0;
+  info.Evasions = ~TBitboard(0);
+  if (info.Checkers) {
+    info.Evasions = 0;
+    if (!(info.Checkers & (info.Checkers - 1))) {
+      // One checker: take it, or, if it slides, step between.
+      const int checker = Lowest(info.Checkers);
+      info.Evasions = info.Checkers;
+      for (int d = 0; d < 8; ++d)
+        if (kAttacks.Ray[d][info.King] & info.Checkers)
+          info.Evasions |= kAttacks.Ray[d][info.King] ^ kAttacks.Ray[d][checker] ^ info.Checkers;
+    }
+  }
+  info.Known = kChecksKnown;
+}
+
+void TChessEngine::FindPins(TNodeInfo& info) const {
+  if (!(info.Known & kChecksKnown)) FindChecks(info);
+  info.Pinned = 0;
+  if (info.King >= 0) {
+    const int king = info.King;
+    const TBitboard own = FColorBits[FSideToMove];
+    const TBitboard occupied = own | FColorBits[FOpponent];
+    const TBitboard* enemy = FPieceBits[FOpponent];
+    const TBitboard sliders[2] = {enemy[kBishop] | enemy[kQueen], enemy[kRook] | enemy[kQueen]};
+    const TBitboard reach[2] = {kAttacks.Diagonals[king], kAttacks.Lines[king]};
+    for (int kind = 0; kind < 2; ++kind) {
+      if (!(reach[kind] & sliders[kind])) continue;
+      for (const int d : kind == 0 ? kDiagonalDirections : kLineDirections) {
+        const TBitboard first = kAttacks.Ray[d][king] & occupied;
+        if (!first) continue;
+        const int shield = Nearest(d, first);
+        if (!(own & Bit(shield))) continue;
+        const TBitboard beyond = kAttacks.Ray[d][shield] & occupied;
+        if (beyond && (sliders[kind] & Bit(Nearest(d, beyond)))) info.Pinned |= Bit(shield);
+      }
+    }
+  }
+  info.Known |= kPinsKnown;
 }
