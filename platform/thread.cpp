@@ -103,12 +103,20 @@ int NiceFloor() {
 }  // namespace
 
 bool TThread::DrainQueue() {
+  // Only what is waiting now: a worker quick enough to queue its next
+  // hand-off before this loop looks again must not keep the main thread
+  // from its other events. The next one brings its own wake-up.
+  std::size_t waiting;
+  {
+    std::lock_guard lock(gMutex);
+    waiting = gQueue.size();
+  }
   bool ran = false;
-  for (;;) {
+  for (; waiting > 0; --waiting) {
     TSyncRequest* request;
     {
       std::lock_guard lock(gMutex);
-      if (gQueue.empty()) return ran;
+      if (gQueue.empty()) break;
       request = gQueue.front();
       gQueue.pop_front();
       request->Thread->FSynchronizing = true;
@@ -121,6 +129,7 @@ bool TThread::DrainQueue() {
     (*request->Method)();
     ran = true;
   }
+  return ran;
 }
 
 void TThread::CompleteHandOff(TSyncRequest& request) {

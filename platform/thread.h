@@ -104,7 +104,7 @@ class TThread : public TObject {
   TThreadPriority FApplied = tpNormal;
 };
 
-// Main thread: runs the hand-offs queued by worker threads. With a timeout,
+// Main thread: runs the hand-offs that worker threads have queued. With a timeout,
 // first waits up to that many milliseconds for one to arrive, without
 // spinning. Returns whether any ran. The main thread's event loop does the
 // same by itself; this is for code that waits outside it.

@@ -1,10 +1,92 @@
-// TEMPORARY: turn control without an engine thread, until the engine thread
-// and the hand-off are written. Its engineer replaces this file.
+// Turn control: who moves next, and the hand-off between the board, its
+// engine thread and a custom engine (a handler of OnCalculateMove).
+#include "ChessBrd/engine/chessthread.h"
 #include "ChessBrd/game/chessbrd.h"
+#include "platform/application.h"
+#include "platform/thread.h"
+#include "platform/timer.h"
 
-bool TChessBrd::Thinking() const { return false; }
-void TChessBrd::StopThinking() { FHalted = true; }
-void TChessBrd::ComputerMove() {}
+namespace {
+
+// How long StopThinking sleeps, at most, between two looks at the engine
+// when no event is waiting; a hand-off of the engine ends the sleep at once.
+constexpr int kStopWaitSliceMs = 10;
+
+}  // namespace
+
+void TChessBrd::CreateEngineThread() {
+  FThread = new TChessThread();
+  TChessThreadLinks links;
+  links.WhiteToMove = &FWhiteToMove;
+  links.ComputerPlaysWhite = &FComputerPlaysWhite;
+  links.ComputerPlaysBlack = &FComputerPlaysBlack;
+  links.Board = FBoard;
+  links.EnPassant = &FEnPassant;
+  links.CastlingAllowed = &FCastlingAllowed;
+  links.SearchDepth = &FSearchDepth;
+  links.ThinkingPriority = &FThinkingPriority;
+  links.MakeMoveProc = [this](Square from, Square to) { return MakeMove(from, to); };
+  links.ThinkingDoneProc = [this](TObject* Sender) { ThinkingDone(Sender); };
+  FThread->SetLinks(links);
+  FThread->SetPriority(FThinkingPriority);
+}
+
+void TChessBrd::DestroyEngineThread() {
+  delete FThread;
+  FThread = nullptr;
+}
+
+void TChessBrd::StartPolling() {
+  FPollTimer->SetInterval(500);
+  FPollTimer->SetOnTimer([this](TObject*) { EnginePoll(); });
+}
+
+bool TChessBrd::ComputerToMove() const {
+  const bool whiteToMove = FWhiteToMove;
+  return (FComputerPlaysWhite && whiteToMove) || (FComputerPlaysBlack && !whiteToMove);
+}
+
+bool TChessBrd::Thinking() const {
+  return FThread != nullptr && FThread->FThinking;
+}
+
+void TChessBrd::StopThinking() {
+  if (!FCustomEngine && FThread != nullptr && !FGameEnded) {
+    FThread->FStopRequested = true;
+    FThread->Wake();
+    // At rest means suspended, finished, or blocked in one of its own
+    // hand-offs that this very call runs inside (a move event's handler):
+    // then it cannot move before we return, and once the hand-off is over
+    // the stop request sends it to rest.
+    const auto atRest = [this] {
+      return FThread->Suspended() || FThread->Synchronizing() || FThread->Finished();
+    };
+    while (!atRest()) {
+      Application->ProcessMessages();
+      if (atRest()) break;
+      CheckSynchronize(kStopWaitSliceMs);
+    }
+  }
+  FHalted = true;
+}
+
+void TChessBrd::ComputerMove() {
+  if (Designing() || Loading()) return;
+  if (!FCustomEngine) {
+    if (FThread == nullptr) return;
+    FThread->FStopRequested = false;
+    FThread->Resume();
+    FThread->Wake();
+    return;
+  }
+  if (!ComputerToMove() || !OnCalculateMove || FHalted) return;
+  Square oldsq = None;
+  Square newsq = None;
+  OnCalculateMove(this, oldsq, newsq);
+  if (!FHalted && !MakeMove(oldsq, newsq) && OnCalculationFailed)
+    OnCalculationFailed(this, oldsq, newsq);
+}
+
 bool TChessBrd::HumanMove(Square from, Square to) {
   StopThinking();
   const bool result = MakeMove(from, to);
@@ -12,26 +94,37 @@ bool TChessBrd::HumanMove(Square from, Square to) {
   ComputerMove();
   return result;
 }
-void TChessBrd::ThinkingDone(TObject*) {}
-void TChessBrd::EnginePoll() {}
-bool TChessBrd::ComputerToMove() const {
-  return (FComputerPlaysWhite && FWhiteToMove) || (FComputerPlaysBlack && !FWhiteToMove);
+
+void TChessBrd::ThinkingDone(TObject*) {
+  FThread->FThinking = false;
+  // Takes effect when the hand-off that runs this returns.
+  FThread->Suspend();
+  if (!FThread->FStopRequested) ComputerMove();
 }
-void TChessBrd::CreateEngineThread() {}
-void TChessBrd::DestroyEngineThread() {}
+
+void TChessBrd::EnginePoll() {
+  if (!FHalted && FCustomEngine && ComputerToMove() && !Designing() && !Loading()) ComputerMove();
+}
+
 bool TChessBrd::WndProc(QEvent* event) {
   const bool handled = TGraphicControl::WndProc(event);
   EnginePoll();
   return handled;
 }
+
 void TChessBrd::SetComputerPlaysBlack(bool value) {
   StopThinking();
   FComputerPlaysBlack = value;
   ComputerMove();
 }
+
 void TChessBrd::SetComputerPlaysWhite(bool value) {
   StopThinking();
   FComputerPlaysWhite = value;
   ComputerMove();
 }
-void TChessBrd::SetThinkingPriority(TThreadPriority value) { FThinkingPriority = value; }
+
+void TChessBrd::SetThinkingPriority(TThreadPriority value) {
+  FThinkingPriority = value;
+  if (FThread != nullptr) FThread->SetPriority(value);
+}

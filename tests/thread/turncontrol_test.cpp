@@ -1,0 +1,433 @@
+// Turn control with the real engine thread, rules and event loop: the
+// computer playing one side, both or neither, stops, game ends handled
+// inside the engine's own move, the custom engine's silence and its polls,
+// the search depth of a running search, and releasing boards mid-search.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <dirent.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChessBrd/engine/chessthread.h"
+#include "ChessBrd/game/chessbrd.h"
+#include "platform/application.h"
+#include "platform/timer.h"
+
+// Reaches what the board keeps to itself; declared a friend by TChessBrd.
+class TChessBrdTestAccess {
+ public:
+  static TChessThread* Thread(TChessBrd& b) { return b.FThread; }
+  static bool Halted(const TChessBrd& b) { return b.FHalted; }
+  static void StartPolling(TChessBrd& b) { b.StartPolling(); }
+  static const TTimer& PollTimer(const TChessBrd& b) { return *b.FPollTimer; }
+};
+
+namespace {
+
+using Access = TChessBrdTestAccess;
+
+bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QEventLoop loop;
+    QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+// For checking that nothing happens while the event loop runs.
+void RunEventsFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// One message reaching the board: its message procedure then polls.
+void SendMessage(TChessBrd& board) {
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&board, &event);
+}
+
+int ThreadsInProcess() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] != '.') ++count;
+    }
+    closedir(dir);
+  }
+  return count;
+}
+
+// A board with the moves it makes counted; quick to play with.
+struct Game {
+  std::vector<std::pair<Square, Square>> Moves;
+  std::unique_ptr<TChessBrd> Board = std::make_unique<TChessBrd>();
+
+  Game() {
+    Board->SetAnimateMoves(false);
+    Board->OnLegalMove = [this](TObject*, Square from, Square to) { Moves.emplace_back(from, to); };
+  }
+  TChessBrd& operator*() { return *Board; }
+  TChessBrd* operator->() { return Board.get(); }
+  TChessThread& Thread() { return *Access::Thread(*Board); }
+};
+
+// Black king h8 behind its pawns, White to play Ra8 mate.
+const std::string kBackRankMate =
+    "       k"
+    "      pp"
+    "        "
+    "        "
+    "        "
+    "        "
+    "        "
+    "R     K ";
+
+TEST(TurnControl, ABoardWhoseComputerPlaysNeitherSideNeverThinks) {
+  Game game;
+  game->ComputerMove();
+  RunEventsFor(300);
+  EXPECT_FALSE(game->Thinking());
+  EXPECT_TRUE(game.Moves.empty());
+  EXPECT_FALSE(game.Thread().Suspended()) << "the thread keeps passing, ready for its turn";
+  EXPECT_FALSE(game.Thread().Finished());
+}
+
+TEST(TurnControl, TheComputerAnswersOnlyWhenItIsItsTurn) {
+  Game game;
+  game->SetSearchDepth(2);
+  game->SetComputerPlaysBlack(true);  // White to move: nothing to do yet
+  RunEventsFor(300);
+  EXPECT_TRUE(game.Moves.empty());
+  EXPECT_FALSE(game->Thinking());
+
+  ASSERT_TRUE(game->HumanMove(E2, E4));
+  ASSERT_TRUE(RunEventsUntil([&] { return game.Moves.size() == 2; }));
+  EXPECT_TRUE(game->WhiteToMove());
+  RunEventsFor(200);
+  EXPECT_EQ(game.Moves.size(), 2u) << "one answer per move";
+
+  game->SetComputerPlaysWhite(true);  // White to move: starts at once
+  ASSERT_TRUE(RunEventsUntil([&] { return game.Moves.size() >= 3; }));
+}
+
+TEST(TurnControl, NavigationLeavesTheEngineStoppedUntilComputerMove) {
+  Game game;
+  game->SetComputerPlaysBlack(true);
+  ASSERT_TRUE(game->HumanMove(E2, E4));
+  ASSERT_TRUE(RunEventsUntil([&] { return game.Moves.size() == 2; }));
+  game->MoveBack();  // after 1. e4: Black, the computer, is to move
+  ASSERT_FALSE(game->WhiteToMove());
+  RunEventsFor(300);
+  EXPECT_EQ(game.Moves.size(), 2u);
+  EXPECT_TRUE(game.Thread().Suspended());
+  game->ComputerMove();
+  ASSERT_TRUE(RunEventsUntil([&] { return game.Moves.size() == 3; }));
+  EXPECT_TRUE(game->WhiteToMove());
+}
+
+TEST(TurnControl, TheComputerPlaysAGameAgainstItselfToItsEnd) {
+  Game game;
+  bool ended = false;
+  game->OnMate = [&](TObject*, Square, Square) { ended = true; };
+  game->OnDraw = [&](TObject*) { ended = true; };
+  game->SetComputerPlaysBlack(true);
+  game->SetComputerPlaysWhite(true);
+  ASSERT_TRUE(RunEventsUntil([&] { return ended; }, 240000))
+      << game.Moves.size() << " moves played";
+  EXPECT_GT(game.Moves.size(), 4u);
+  // One move per turn, the sides taking turns.
+  const int halfMoves = int(game.Moves.size());
+  EXPECT_EQ(game->CurrentMove(), 1 + halfMoves / 2);
+  EXPECT_EQ(game->WhiteToMove(), halfMoves % 2 == 0);
+}
+
+TEST(TurnControl, AStopDuringASearchMakesNoMoveAndLeavesTheEngineAtRest) {
+  Game game;
+  game->SetSearchDepth(8);
+  game->SetComputerPlaysWhite(true);
+  ASSERT_TRUE(RunEventsUntil([&] { return game->Thinking(); }));
+  const std::string before = game->Position();
+  game->StopThinking();
+  EXPECT_FALSE(game->Thinking());
+  EXPECT_TRUE(game.Thread().Suspended());
+  EXPECT_TRUE(game.Moves.empty());
+  EXPECT_EQ(game->Position(), before);
+  EXPECT_TRUE(game->WhiteToMove());
+  RunEventsFor(300);
+  EXPECT_TRUE(game.Moves.empty()) << "stays stopped until told otherwise";
+  EXPECT_FALSE(game->Thinking());
+}
+
+// StopThinking on an engine at rest waits for nothing: it does not even
+// look at the events waiting on the main thread.
+class StopOnARestingEngine : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StopOnARestingEngine, ReturnsAtOnce) {
+  const bool stoppedBefore = GetParam();
+  Game game;
+  if (stoppedBefore) {
+    game->ComputerMove();
+    RunEventsFor(50);
+    game->StopThinking();
+  }
+  ASSERT_TRUE(game.Thread().Suspended());
+  bool eventRan = false;
+  QTimer::singleShot(0, [&] { eventRan = true; });
+  game->StopThinking();
+  EXPECT_FALSE(eventRan);
+  EXPECT_TRUE(Access::Halted(*game));
+  RunEventsUntil([&] { return eventRan; });
+}
+
+INSTANTIATE_TEST_SUITE_P(NeverStartedOrStopped, StopOnARestingEngine, ::testing::Bool());
+
+TEST(TurnControl, ANewGameStartedByTheMateHandlerInsideTheEnginesMoveGoesOn) {
+  Game game;
+  game->SetPosition(kBackRankMate);
+  game->SetCastlingAllowed(CastleSet{});
+  game->SetSearchDepth(2);
+  int mates = 0;
+  game->OnMate = [&](TObject*, Square, Square) {
+    ++mates;
+    game->NewGame();
+  };
+  game->SetComputerPlaysWhite(true);
+  // Ra8 mate, then the engine opens the new game.
+  ASSERT_TRUE(RunEventsUntil([&] { return game.Moves.size() == 2; }));
+  EXPECT_EQ(mates, 1);
+  EXPECT_EQ(game.Moves[0], std::make_pair(A1, A8));
+  EXPECT_FALSE(game->WhiteToMove());
+  EXPECT_EQ(game->CurrentMove(), 1);
+}
+
+TEST(TurnControl, AMoveHandlerThatStopsTheEngineInsideItsMoveDoesNotHang) {
+  Game game;
+  game->SetSearchDepth(1);
+  bool stopped = false;
+  game->OnPaint = [&](TObject*) {
+    if (!game.Moves.empty() && !stopped) {
+      stopped = true;
+      game->StopThinking();
+    }
+  };
+  game->SetComputerPlaysBlack(true);  // first, or its own stop could swallow ours
+  game->SetComputerPlaysWhite(true);
+  ASSERT_TRUE(RunEventsUntil([&] { return stopped && game.Thread().Suspended(); }));
+  RunEventsFor(200);
+  EXPECT_EQ(game.Moves.size(), 1u);
+  EXPECT_FALSE(game->Thinking());
+}
+
+// ---- Custom engine ------------------------------------------------------
+
+// A custom engine playing White that either plays the first legal move it
+// finds or, failing, leaves both squares None.
+struct CustomGame : Game {
+  int Asked = 0;
+  bool Fail = false;
+  std::vector<std::pair<Square, Square>> Failures;
+
+  CustomGame() {
+    Board->SetCustomEngine(true);
+    Board->OnCalculateMove = [this](TObject*, Square& from, Square& to) {
+      ++Asked;
+      if (Fail) return;
+      for (int f = A8; f <= H1; ++f) {
+        for (int t = A8; t <= H1; ++t) {
+          if (Board->IsLegalMove(Square(f), Square(t))) {
+            from = Square(f);
+            to = Square(t);
+            return;
+          }
+        }
+      }
+    };
+    Board->OnCalculationFailed = [this](TObject*, Square from, Square to) {
+      Failures.emplace_back(from, to);
+    };
+  }
+  // The handlers above use this object's members.
+  ~CustomGame() { Board.reset(); }
+
+  int AskedAfterPolls(int polls) {
+    for (int i = 0; i < polls; ++i) SendMessage(*Board);
+    return Asked;
+  }
+};
+
+TEST(CustomEngine, IsSilentAfterConstructionUntilAPersonMoves) {
+  CustomGame game;
+  game->SetComputerPlaysWhite(true);
+  ASSERT_TRUE(game->WhiteToMove());
+  game->ComputerMove();
+  RunEventsFor(50);
+  EXPECT_EQ(game.AskedAfterPolls(5), 0);
+  EXPECT_FALSE(game->HumanMove(None, None)) << "an illegal move still hands the turn on";
+  EXPECT_EQ(game.Asked, 1);
+  EXPECT_EQ(game.Moves.size(), 1u);
+  EXPECT_TRUE(game.Thread().Suspended()) << "the built-in engine is never woken";
+}
+
+// Each action halts a custom engine that was being asked at every poll; a
+// person's move (even a refused one) lets it speak again.
+struct HaltingAction {
+  const char* Name;
+  std::function<void(TChessBrd&)> Act;
+};
+
+class CustomEngineHalt : public ::testing::TestWithParam<HaltingAction> {};
+
+TEST_P(CustomEngineHalt, SilencesItUntilAPersonMoves) {
+  CustomGame game;
+  ASSERT_TRUE(game->HumanMove(E2, E4));
+  ASSERT_TRUE(game->HumanMove(E7, E5));
+  ASSERT_EQ(game.Asked, 0) << "the computer plays neither side yet";
+  game->SetComputerPlaysWhite(true);
+  game.Fail = true;
+  game->HumanMove(None, None);  // White, the computer, to move: it is asked
+  const int asked = game.Asked;
+  ASSERT_GT(asked, 0);
+  ASSERT_EQ(game.AskedAfterPolls(3), asked + 3);
+
+  GetParam().Act(*game);
+  ASSERT_TRUE(game->WhiteToMove()) << "the computer is still to move";
+  const int halted = game.Asked;
+  RunEventsFor(50);
+  EXPECT_EQ(game.AskedAfterPolls(5), halted);
+
+  game->HumanMove(None, None);
+  EXPECT_EQ(game.Asked, halted + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, CustomEngineHalt,
+    ::testing::Values(HaltingAction{"NewGame", [](TChessBrd& b) { b.NewGame(); }},
+                      HaltingAction{"Stop", [](TChessBrd& b) { b.StopThinking(); }},
+                      HaltingAction{"MoveBackTwice",
+                                    [](TChessBrd& b) {
+                                      b.MoveBack();
+                                      b.MoveBack();
+                                    }},
+                      HaltingAction{"GotoStart", [](TChessBrd& b) { b.GotoMove(1, true); }},
+                      HaltingAction{"ComputerPlaysWhite",
+                                    [](TChessBrd& b) { b.SetComputerPlaysWhite(true); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CustomEngine, ThatLeavesBothSquaresNoneFailsAtEveryPoll) {
+  CustomGame game;
+  game->SetComputerPlaysWhite(true);
+  game.Fail = true;
+  game->HumanMove(None, None);
+  ASSERT_EQ(game.Failures.size(), 1u);
+  EXPECT_EQ(game.Failures[0], std::make_pair(None, None));
+  for (int i = 0; i < 4; ++i) SendMessage(*game);
+  EXPECT_EQ(game.Failures.size(), 5u);
+  // Each tick of the poll timer asks too, without any message.
+  Access::StartPolling(*game);
+  RunEventsFor(20);
+  const TTimer& timer = Access::PollTimer(*game);
+  EXPECT_EQ(timer.Interval(), 500);
+  ASSERT_TRUE(timer.OnTimer());
+  const std::size_t beforeTicks = game.Failures.size();
+  timer.OnTimer()(nullptr);
+  timer.OnTimer()(nullptr);
+  EXPECT_EQ(game.Failures.size(), beforeTicks + 2);
+  for (const auto& failure : game.Failures) EXPECT_EQ(failure, std::make_pair(None, None));
+  EXPECT_TRUE(game.Moves.empty());
+}
+
+// ---- Search depth -------------------------------------------------------
+
+TEST(TurnControl, ChangingSearchDepthDuringASearchWaitsForTheNextSearch) {
+  Game game;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool reachedDepthOne = false;
+  bool depthChanged = false;
+  std::vector<int> depths;
+  game.Thread().Engine().SetDepthHook([&](const TDepthReport& report) {
+    std::unique_lock lock(mutex);
+    depths.push_back(report.Depth);
+    if (depths.size() == 1) {
+      reachedDepthOne = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return depthChanged; });
+    }
+  });
+  game->SetSearchDepth(3);
+  game->SetComputerPlaysBlack(true);  // White to move: no search yet
+  game->SetComputerPlaysWhite(true);
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return reachedDepthOne; }));
+  }
+  game->SetSearchDepth(1);  // the first search has read its depth already
+  {
+    std::lock_guard lock(mutex);
+    depthChanged = true;
+  }
+  changed.notify_all();
+  ASSERT_TRUE(RunEventsUntil([&] { return game.Moves.size() >= 2; }));
+  game->StopThinking();
+  std::lock_guard lock(mutex);
+  ASSERT_GE(depths.size(), 4u);
+  EXPECT_EQ(std::vector<int>(depths.begin(), depths.begin() + 4), (std::vector<int>{1, 2, 3, 1}));
+}
+
+// ---- Release ------------------------------------------------------------
+
+// Boards released in every phase of the engine's work: just resumed,
+// searching, stopped, idle between passes, and with a finished search whose
+// move waits for the main thread. The engine never calls into a board being
+// destroyed, and no thread outlives its board.
+TEST(TurnControl, ReleasingBoardsMidSearchEndsTheirThreadsCleanly) {
+  // Whatever Qt starts for itself on the first board is there before and after.
+  std::make_unique<TChessBrd>().reset();
+  const int threadsBefore = ThreadsInProcess();
+  int callsWhileDying = 0;
+  for (int round = 0; round < 300; ++round) {
+    auto board = std::make_unique<TChessBrd>();
+    bool dying = false;
+    board->SetAnimateMoves(false);
+    board->OnLegalMove = [&](TObject*, Square, Square) { callsWhileDying += dying; };
+    board->OnPaint = [&](TObject*) { callsWhileDying += dying; };
+    const int phase = round % 5;
+    board->SetSearchDepth(phase == 4 ? 1 : 8);
+    if (phase == 3) {
+      board->ComputerMove();
+      RunEventsFor(1);
+    } else {
+      board->SetComputerPlaysWhite(true);
+    }
+    if (phase == 1 || phase == 2) {
+      ASSERT_TRUE(RunEventsUntil([&] { return board->Thinking(); }));
+    }
+    if (phase == 2) board->StopThinking();
+    if (phase == 4) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    dying = true;
+    board.reset();
+    RunEventsFor(1);
+  }
+  EXPECT_EQ(callsWhileDying, 0);
+  EXPECT_EQ(ThreadsInProcess(), threadsBefore);
+}
+
+}  // namespace
