@@ -51,7 +51,11 @@ class TChessEngine {
     std::int32_t CastleRights = 0;
     std::int32_t EpSquare = -1;
     std::int32_t HalfMoveCount = 0;
-    std::int32_t PieceSquareSum[2] = {0, 0};  // kept beside the position
+    // Kept beside the position: the sums before the move, and the code of
+    // the piece that moved, so that taking back need not wait for the
+    // to-square to be read.
+    std::int32_t PieceSquareSum[2] = {0, 0};
+    std::int32_t Moved = engine::kEmpty;
   };
   using TDepthHook = std::function<void(const TDepthReport&)>;
 

@@ -47,6 +47,7 @@ TQ_ENGINE_HOT void TChessEngine::Place(std::uint32_t move, std::int32_t sumWhite
   undo.HalfMoveCount = FHalfMoveCount;
   undo.PieceSquareSum[kWhite] = sumWhite;
   undo.PieceSquareSum[kBlack] = sumBlack;
+  undo.Moved = piece;
 
   FCastleRights &= FCastleKeep[from] & FCastleKeep[to];
   FEpSquare = (flags & kDoubleStep) ? (side == kWhite ? to + 8 : to - 8) : -1;
@@ -93,8 +94,8 @@ TQ_ENGINE_HOT void TChessEngine::UnplayMove() {
 
   const std::uint32_t move = undo.Move;
   const int from = MoveFrom(move), to = MoveTo(move), flags = MoveFlags(move);
-  const int placed = FSquarePiece[to];
-  const int piece = (flags & kPromotion) ? kPawn : placed;
+  const int piece = undo.Moved;
+  const int placed = (flags & kPromotion) ? MovePromotion(move) : piece;
   const TBitboard fromBit = Bit(from), toBit = Bit(to);
   FPieceBits[side][placed] ^= toBit;
   FPieceBits[side][piece] ^= fromBit;
@@ -151,16 +152,20 @@ inline bool TChessEngine::AttackedAfter(int index, int byColour, std::uint64_t o
     return true;
   const TBitboard diagonal = (pieces[kBishop] | pieces[kQueen]) & kept;
   if (kAttacks.Diagonals[index] & diagonal) {
+    // Only a ray that holds such a slider can bring its attack; its first
+    // piece then exists.
     for (const int d : kDiagonalDirections) {
-      const TBitboard blockers = kAttacks.Ray[d][index] & occupied;
-      if (blockers && (diagonal & Bit(Nearest(d, blockers)))) return true;
+      const TBitboard ray = kAttacks.Ray[d][index];
+      if ((ray & diagonal) && (diagonal & Bit(Nearest(d, ray & occupied)))) return true;
     }
   }
   const TBitboard straight = (pieces[kRook] | pieces[kQueen]) & kept;
   if (kAttacks.Lines[index] & straight) {
+    // Only a ray that holds such a slider can bring its attack; its first
+    // piece then exists.
     for (const int d : kLineDirections) {
-      const TBitboard blockers = kAttacks.Ray[d][index] & occupied;
-      if (blockers && (straight & Bit(Nearest(d, blockers)))) return true;
+      const TBitboard ray = kAttacks.Ray[d][index];
+      if ((ray & straight) && (straight & Bit(Nearest(d, ray & occupied)))) return true;
     }
   }
   return false;
@@ -176,15 +181,15 @@ inline std::uint64_t TChessEngine::Attackers(int index, int byColour) const {
   const TBitboard diagonal = pieces[kBishop] | pieces[kQueen];
   if (kAttacks.Diagonals[index] & diagonal) {
     for (const int d : kDiagonalDirections) {
-      const TBitboard blockers = kAttacks.Ray[d][index] & occupied;
-      if (blockers) found |= diagonal & Bit(Nearest(d, blockers));
+      const TBitboard ray = kAttacks.Ray[d][index];
+      if (ray & diagonal) found |= diagonal & Bit(Nearest(d, ray & occupied));
     }
   }
   const TBitboard straight = pieces[kRook] | pieces[kQueen];
   if (kAttacks.Lines[index] & straight) {
     for (const int d : kLineDirections) {
-      const TBitboard blockers = kAttacks.Ray[d][index] & occupied;
-      if (blockers) found |= straight & Bit(Nearest(d, blockers));
+      const TBitboard ray = kAttacks.Ray[d][index];
+      if (ray & straight) found |= straight & Bit(Nearest(d, ray & occupied));
     }
   }
   return found;

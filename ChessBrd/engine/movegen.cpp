@@ -47,8 +47,8 @@ void TChessEngine::GenerateCaptures() {
   Generate<true>();
 }
 
-// One body for both lists, so that they cannot drift apart; it does what
-// AddMove and AddPromotions do with the end of the list kept in a register.
+// One body for both lists, so that they cannot drift apart. The common moves
+// are appended as AddMove would, with the end of the list kept in a register.
 template <bool kCapturesOnly>
 void TChessEngine::Generate() {
   const int side = FSideToMove, opponent = FOpponent;
@@ -66,9 +66,14 @@ void TChessEngine::Generate() {
   auto quiet = [&](int from, int to, int flags) {
     push(from, to, 0, flags, FHistoryScore[from][to]);
   };
+  // The rare moves go through AddMove and AddPromotions themselves.
+  auto rare = [&](auto add, int from, int to, int flags) {
+    FPlyEnd[FPly] = end;
+    (this->*add)(from, to, flags);
+    end = FPlyEnd[FPly];
+  };
   auto promotions = [&](int from, int to, int flags) {
-    for (int promotion = kKnight; promotion <= kQueen; ++promotion)
-      push(from, to, promotion, flags + kPromotion, kCaptureBase + 10 * promotion);
+    rare(&TChessEngine::AddPromotions, from, to, flags);
   };
   // A set of targets in ascending order, which for knights and kings is the
   // order of their steps.
@@ -105,8 +110,12 @@ void TChessEngine::Generate() {
   };
 
   // For the captures only the pieces that can take, and the pawns that can
-  // promote, need a look.
+  // promote, need a look. A knight, king or slider reaches an enemy piece
+  // exactly when that piece reaches it back: seen[d] holds the squares that a
+  // slide in direction d from an enemy piece reaches, so a slider on one of
+  // them captures in the opposite direction, 7 - d.
   TBitboard movers = own;
+  TBitboard seen[8];
   if constexpr (kCapturesOnly) {
     constexpr TBitboard fileA = 0x0101010101010101ull, fileH = fileA << 7;
     const TBitboard pawns = FPieceBits[side][kPawn];
@@ -115,14 +124,20 @@ void TChessEngine::Generate() {
             ? (((enemy << 9) & ~fileA) | ((enemy << 7) & ~fileH) | (~(occupied << 8) & 0xFF00ull))
             : (((enemy >> 7) & ~fileA) | ((enemy >> 9) & ~fileH) |
                (~(occupied >> 8) & (0xFFull << 48)));
-    // The other pieces that have a capture, told set-wise: a knight, king or
-    // slider reaches an enemy piece exactly when that piece reaches it back.
     const TBitboard* mine = FPieceBits[side];
     const TBitboard empty = ~occupied;
-    const TBitboard diagonalSeen = SlideFrom<0>(enemy, empty) | SlideFrom<2>(enemy, empty) |
-                                   SlideFrom<5>(enemy, empty) | SlideFrom<7>(enemy, empty);
-    const TBitboard straightSeen = SlideFrom<1>(enemy, empty) | SlideFrom<3>(enemy, empty) |
-                                   SlideFrom<4>(enemy, empty) | SlideFrom<6>(enemy, empty);
+    TBitboard diagonalSeen = 0, straightSeen = 0;
+    for (TBitboard& set : seen) set = 0;
+    if (mine[kBishop] | mine[kQueen]) {
+      seen[0] = SlideFrom<0>(enemy, empty), seen[2] = SlideFrom<2>(enemy, empty);
+      seen[5] = SlideFrom<5>(enemy, empty), seen[7] = SlideFrom<7>(enemy, empty);
+      diagonalSeen = seen[0] | seen[2] | seen[5] | seen[7];
+    }
+    if (mine[kRook] | mine[kQueen]) {
+      seen[1] = SlideFrom<1>(enemy, empty), seen[3] = SlideFrom<3>(enemy, empty);
+      seen[4] = SlideFrom<4>(enemy, empty), seen[6] = SlideFrom<6>(enemy, empty);
+      straightSeen = seen[1] | seen[3] | seen[4] | seen[6];
+    }
     movers = (pawns & able) | (mine[kKnight] & KnightReach(enemy)) |
              (mine[kKing] & KingReach(enemy)) | ((mine[kBishop] | mine[kQueen]) & diagonalSeen) |
              ((mine[kRook] | mine[kQueen]) & straightSeen);
@@ -177,8 +192,12 @@ void TChessEngine::Generate() {
       // the bishop's are -11, -9, 9, 11 and the rook's -10, -1, 1, 10.
       const bool diagonal = diagonalSliders & bit, straight = straightSliders & bit;
       for (unsigned directions = (diagonal ? 0xA5u : 0u) | (straight ? 0x5Au : 0u); directions;
-           directions &= directions - 1)
-        slide(i, std::countr_zero(directions));
+           directions &= directions - 1) {
+        const int d = std::countr_zero(directions);
+        // For the captures, only the directions that end on an enemy piece.
+        if (kCapturesOnly && !(seen[7 - d] & bit)) continue;
+        slide(i, d);
+      }
     }
   }
 
@@ -189,11 +208,15 @@ void TChessEngine::Generate() {
     // piece.
     const TBitboard kings = FPieceBits[side][kKing], rooks = FPieceBits[side][kRook];
     if (side == kWhite) {
-      if ((FCastleRights & kWhiteShort) && (kings & Bit(60)) && (rooks & Bit(63))) quiet(60, 62, 2);
-      if ((FCastleRights & kWhiteLong) && (kings & Bit(60)) && (rooks & Bit(56))) quiet(60, 58, 2);
+      if ((FCastleRights & kWhiteShort) && (kings & Bit(60)) && (rooks & Bit(63)))
+        rare(&TChessEngine::AddMove, 60, 62, 2);
+      if ((FCastleRights & kWhiteLong) && (kings & Bit(60)) && (rooks & Bit(56)))
+        rare(&TChessEngine::AddMove, 60, 58, 2);
     } else {
-      if ((FCastleRights & kBlackShort) && (kings & Bit(4)) && (rooks & Bit(7))) quiet(4, 6, 2);
-      if ((FCastleRights & kBlackLong) && (kings & Bit(4)) && (rooks & Bit(0))) quiet(4, 2, 2);
+      if ((FCastleRights & kBlackShort) && (kings & Bit(4)) && (rooks & Bit(7)))
+        rare(&TChessEngine::AddMove, 4, 6, 2);
+      if ((FCastleRights & kBlackLong) && (kings & Bit(4)) && (rooks & Bit(0)))
+        rare(&TChessEngine::AddMove, 4, 2, 2);
     }
   }
 
@@ -201,11 +224,11 @@ void TChessEngine::Generate() {
     const int e = FEpSquare;
     const TBitboard pawns = FPieceBits[side][kPawn];
     if (side == kWhite) {
-      if (FileOf(e) != 0 && (pawns & Bit(e + 7))) capture(e + 7, e, 21);
-      if (FileOf(e) != 7 && (pawns & Bit(e + 9))) capture(e + 9, e, 21);
+      if (FileOf(e) != 0 && (pawns & Bit(e + 7))) rare(&TChessEngine::AddMove, e + 7, e, 21);
+      if (FileOf(e) != 7 && (pawns & Bit(e + 9))) rare(&TChessEngine::AddMove, e + 9, e, 21);
     } else {
-      if (FileOf(e) != 0 && (pawns & Bit(e - 9))) capture(e - 9, e, 21);
-      if (FileOf(e) != 7 && (pawns & Bit(e - 7))) capture(e - 7, e, 21);
+      if (FileOf(e) != 0 && (pawns & Bit(e - 9))) rare(&TChessEngine::AddMove, e - 9, e, 21);
+      if (FileOf(e) != 7 && (pawns & Bit(e - 7))) rare(&TChessEngine::AddMove, e - 7, e, 21);
     }
   }
 

@@ -218,9 +218,8 @@ void TChessEngine::FindPins(TNodeInfo& info) const {
     for (int kind = 0; kind < 2; ++kind) {
       if (!(reach[kind] & sliders[kind])) continue;
       for (const int d : kind == 0 ? kDiagonalDirections : kLineDirections) {
-        const TBitboard first = kAttacks.Ray[d][king] & occupied;
-        if (!first) continue;
-        const int shield = Nearest(d, first);
+        if (!(kAttacks.Ray[d][king] & sliders[kind])) continue;
+        const int shield = Nearest(d, kAttacks.Ray[d][king] & occupied);
         if (!(own & Bit(shield))) continue;
         const TBitboard beyond = kAttacks.Ray[d][shield] & occupied;
         if (beyond && (sliders[kind] & Bit(Nearest(d, beyond)))) info.Pinned |= Bit(shield);
