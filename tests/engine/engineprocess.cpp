@@ -101,14 +101,15 @@ std::vector<std::string> TEngineProcess::ReadUntil(std::string_view prefix,
 }
 
 std::optional<int> TEngineProcess::Wait(std::chrono::milliseconds timeout) {
-  if (FPid <= 0) return std::nullopt;
+  if (FPid <= 0) return FStatus;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     int status = 0;
     const pid_t done = waitpid(FPid, &status, WNOHANG);
     if (done == FPid) {
       FPid = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return FStatus;
     }
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -26,7 +26,8 @@ class TEngineProcess {
   // Lines up to and including the first that starts with the prefix; the
   // last line is not the wanted one when the timeout ran out first.
   std::vector<std::string> ReadUntil(std::string_view prefix, std::chrono::milliseconds timeout);
-  // Exit status once the process has ended, nothing on timeout.
+  // Exit status once the process has ended (again on later calls), nothing
+  // on timeout.
   std::optional<int> Wait(std::chrono::milliseconds timeout);
 
   // Everything sent ("> ") and received ("< ") so far, for failure reports.
@@ -34,6 +35,7 @@ class TEngineProcess {
 
  private:
   pid_t FPid = -1;
+  std::optional<int> FStatus;
   int FIn = -1;   // the child's standard input
   int FOut = -1;  // the child's standard output
   std::string FBuffer;

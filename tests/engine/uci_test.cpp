@@ -47,6 +47,10 @@ class Uci : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(FEngine.Started()); }
   void TearDown() override {
+    // End of input ends every session cleanly; a sanitizer that found
+    // something makes the exit status non-zero.
+    FEngine.CloseInput();
+    EXPECT_EQ(FEngine.Wait(kPatience), 0);
     if (HasFailure()) std::cerr << "Dialogue:\n" << FEngine.Transcript();
   }
 
