@@ -181,6 +181,14 @@ class Session:
         if self.answer_messages and line.startswith("messagebox "):
             self.answer_message(line)
 
+    def wait_until_no_message(self):
+        """Waits until no message box is up (the handler answers each one)."""
+        self.trace.poll()
+        ends = [i for i, l in enumerate(self.trace.lines) if is_game_end_message(l)]
+        if ends:
+            self.trace.wait_for("the message closed", lambda l: l == "message closed", 10,
+                                ends[-1])
+
     def answer_message(self, line):
         """Clicks OK in the message box that the trace line places."""
         _, x, y, w, h = line.split()
@@ -216,6 +224,10 @@ class Session:
 def square_index(name):
     """Index of a square in the position string, a8 first."""
     return (8 - int(name[1])) * 8 + ord(name[0]) - ord("a")
+
+
+def is_game_end_message(line):
+    return line.startswith("message ") and line != "message closed"
 
 
 def check(condition, message):
@@ -310,10 +322,24 @@ def test_computer_plays_itself(s, lines_wanted=40):
     print("ok - the computer played itself to %d lines (%d game ends on the way); %s"
           % (longest, games // 2, shot))
 
-    start = len(s.trace.lines)
-    s.click("ButtonStop")
-    s.trace.wait_for("the stop button's handler", lambda l: l == "handler ButtonStopClick", 10,
-                     start)
+    # At this speed a game ends about every second, and its modal message
+    # box takes any click on the window until it is closed. A click that
+    # lands while a box is up is lost, as it would be for a person, who closes
+    # the box and clicks again; so does the test, a few times at most. A
+    # click with no game end around it must be answered.
+    for attempt in range(1, 4):
+        s.wait_until_no_message()
+        since = len(s.trace.lines)
+        s.click("ButtonStop")
+        try:
+            s.trace.wait_for("the stop button's handler",
+                             lambda l: l == "handler ButtonStopClick", 10, since)
+            break
+        except Failure:
+            boxes = [l for l in s.trace.lines[since:] if is_game_end_message(l)]
+            if not boxes or attempt == 3:
+                raise
+            print("# stop click %d met the message box %r; clicking again" % (attempt, boxes[0]))
     # A move already on its way may still land; after that the game rests.
     time.sleep(2.0)
     s.trace.poll()
