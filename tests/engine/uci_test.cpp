@@ -169,8 +169,9 @@ TEST_F(Uci, InfiniteSearchWaitsForStopEvenWhenItHasFinished) {
 
 TEST_F(Uci, ClockAndMoveTimeSearchesAnswerWithAFinishedDepth) {
   Ask("position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-  for (const std::string_view go : {"go movetime 200", "go wtime 3000 btime 3000 winc 0 binc 0",
-                                    "go wtime 1000 btime 1 movestogo 5"}) {
+  for (const std::string_view go :
+       {"go movetime 200", "go wtime 3000 btime 3000 winc 0 binc 0",
+        "go wtime 1000 btime 1 movestogo 5", "go wtime -20 btime 5000 winc 100 binc 100"}) {
     const std::vector<std::string> lines = Go(go);
     ASSERT_FALSE(lines.empty()) << go;
     EXPECT_EQ(Count(lines, "bestmove"), 1) << go;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <limits>
 #include <sstream>
 
 #include "tools/talvic-engine/bench.h"
@@ -176,7 +177,10 @@ void TUciSession::Go(const std::vector<std::string>& tokens) {
 
   TGoLimits limits;
   limits.Depth = FDepthOption;
-  std::int64_t time[2] = {-1, -1}, increment[2] = {0, 0}, movesToGo = 0, moveTime = -1;
+  // A clock that is not given stays unset; one given below zero (a flag
+  // that has fallen) counts as empty.
+  constexpr std::int64_t kUnset = std::numeric_limits<std::int64_t>::min();
+  std::int64_t time[2] = {kUnset, kUnset}, increment[2] = {0, 0}, movesToGo = 0, moveTime = kUnset;
   std::vector<std::string> unsupported;
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     const std::string& key = tokens[i];
@@ -223,12 +227,12 @@ void TUciSession::Go(const std::vector<std::string>& tokens) {
   const int side = FSetup.WhiteToMove ? 0 : 1;
   if (limits.Infinite) {
     limits.Depth = kMaxDepth;
-  } else if (moveTime >= 0) {
+  } else if (moveTime != kUnset) {
     limits.Timed = true;
     limits.ShareMs = moveTime;
-  } else if (time[side] >= 0) {
+  } else if (time[side] != kUnset) {
     limits.Timed = true;
-    const std::int64_t left = time[side];
+    const std::int64_t left = std::max<std::int64_t>(time[side], 0);
     const std::int64_t togo = movesToGo > 0 ? movesToGo : kDefaultMovesToGo;
     // Keep a reserve for the transmission of the move, and never plan to use
     // the whole clock on one move.
