@@ -1,6 +1,7 @@
 #include "tools/talvic-engine/ucisession.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <limits>
