@@ -189,6 +189,17 @@ class Session:
             self.trace.wait_for("the message closed", lambda l: l == "message closed", 10,
                                 ends[-1])
 
+    def wait_for_game_start(self, timeout=5):
+        """Waits until a game's message box has just closed, or timeout
+        seconds without one (a longer game: a box that comes up at the next
+        click is then met by clicking again)."""
+        self.wait_until_no_message()
+        since = len(self.trace.lines)
+        try:
+            self.trace.wait_for("a game end", lambda l: l == "message closed", timeout, since)
+        except Failure:
+            pass
+
     def answer_message(self, line):
         """Clicks OK in the message box that the trace line places."""
         _, x, y, w, h = line.split()
@@ -322,24 +333,27 @@ def test_computer_plays_itself(s, lines_wanted=40):
     print("ok - the computer played itself to %d lines (%d game ends on the way); %s"
           % (longest, games // 2, shot))
 
-    # At this speed a game ends about every second, and its modal message
-    # box takes any click on the window until it is closed. A click that
-    # lands while a box is up is lost, as it would be for a person, who closes
-    # the box and clicks again; so does the test, a few times at most. A
-    # click with no game end around it must be answered.
+    # At this speed the same drawn game of 124 moves repeats about every
+    # second, and its modal message box takes any click on the window until
+    # it is closed: a stop click that lands while a box is up is lost, as it
+    # would be for a person, who closes the box and clicks again. So the test
+    # clicks just after a box has closed, when the new game has the most moves
+    # to go, and clicks again (a few times at most) only when a game end came
+    # between; a click with no game end around it must be answered in 10 s.
     for attempt in range(1, 4):
-        s.wait_until_no_message()
+        s.wait_for_game_start()
         since = len(s.trace.lines)
         s.click("ButtonStop")
-        try:
-            s.trace.wait_for("the stop button's handler",
-                             lambda l: l == "handler ButtonStopClick", 10, since)
+        i = s.trace.wait_for("the stop button's handler",
+                             lambda l: l == "handler ButtonStopClick" or is_game_end_message(l),
+                             10, since)
+        if s.trace.lines[i] != "handler ButtonStopClick":
+            s.wait_until_no_message()
+        if "handler ButtonStopClick" in s.trace.lines[since:]:
             break
-        except Failure:
-            boxes = [l for l in s.trace.lines[since:] if is_game_end_message(l)]
-            if not boxes or attempt == 3:
-                raise
-            print("# stop click %d met the message box %r; clicking again" % (attempt, boxes[0]))
+        check(attempt < 3, "three stop clicks in a row met a game's message box")
+        print("# stop click %d met the message box %r; clicking again"
+              % (attempt, s.trace.lines[i]))
     # A move already on its way may still land; after that the game rests.
     time.sleep(2.0)
     s.trace.poll()
