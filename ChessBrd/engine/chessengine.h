@@ -116,6 +116,7 @@ class TChessEngine {
  private:
   void InitTables();
   bool AtSearchLimit() const;
+  bool StopRequested() const { return FRefs.StopRequested->load(std::memory_order_relaxed); }
   template <bool kCapturesOnly>
   void Generate();
   void RefreshPieceSquareSum();
@@ -162,7 +163,6 @@ class TChessEngine {
   };
   static constexpr int kPawnTableBits = 11;
   const TPawnEntry& PawnEntry() const;
-  bool StopRequested() const { return FRefs.StopRequested->load(std::memory_order_relaxed); }
 
   // Evaluation tables.
   std::int32_t FPieceSquare[2][6][64];
@@ -196,7 +196,9 @@ class TChessEngine {
   std::int32_t FBestLineLength[kMaxPly];
   bool FFollowBestLine = false;
 
-  // Constant tables.
+  // Constant tables. The moves are those of the frame walks below; the
+  // generator and the attack tests read them from square-set tables built by
+  // the same walks at compile time (bitboards.h).
   std::int32_t FBoard120[120];
   std::int32_t FBoard120Index[64];
   std::uint8_t FSlides[6];
