@@ -2,6 +2,7 @@
 // of a hand-off, Synchronize onto the main thread, termination that drops
 // hand-offs, and the priority levels on Linux.
 #include "platform/thread.h"
+#include "tests/thread/eventloop.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -36,26 +37,6 @@ class TScriptThread : public TThread {
  private:
   Body FBody;
 };
-
-// Runs the main thread's event loop until done() holds or timeoutMs passes.
-bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QEventLoop loop;
-    QTimer::singleShot(2, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-// Lets the event loop run for a while: for checking that nothing happens.
-void RunEventsFor(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 // Waits without serving the event loop, so hand-offs stay queued.
 bool SleepUntil(const std::function<bool()>& done, int timeoutMs = 10000) {

@@ -4,6 +4,7 @@
 // the search depth of a running search, and releasing boards mid-search.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include "tests/thread/eventloop.h"
 
 #include <dirent.h>
 #include <QCoreApplication>
@@ -38,25 +39,6 @@ class TChessBrdTestAccess {
 namespace {
 
 using Access = TChessBrdTestAccess;
-
-bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QEventLoop loop;
-    QTimer::singleShot(2, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-// For checking that nothing happens while the event loop runs.
-void RunEventsFor(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 // One message reaching the board: its message procedure then polls.
 void SendMessage(TChessBrd& board) {
