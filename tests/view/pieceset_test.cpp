@@ -2,7 +2,6 @@
 // looked up, and the three sets the program ships.
 #include <QFile>
 #include <QPainter>
-#include <cstring>
 #include <string>
 
 #include "tests/view/viewtest.h"
@@ -141,11 +140,15 @@ TEST_P(ShippedSetTest, HasItsSizeDepthAndBackground) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
   const QByteArray bytes = file.readAll();
   ASSERT_GT(bytes.size(), 54);
-  std::uint16_t bits = 0;
-  std::uint32_t compression = 1;
-  std::memcpy(&bits, bytes.constData() + 28, 2);
-  std::memcpy(&compression, bytes.constData() + 30, 4);
-  EXPECT_EQ(bits, s.bits);
+  // Little-endian header fields, read byte by byte.
+  const auto field = [&bytes](int offset, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | std::uint8_t(bytes.at(offset + i));
+    return value;
+  };
+  const std::uint32_t bits = field(28, 2);
+  const std::uint32_t compression = field(30, 4);
+  EXPECT_EQ(bits, std::uint32_t(s.bits));
   EXPECT_EQ(compression, 0u);  // uncompressed
 
   TBitmap set;
