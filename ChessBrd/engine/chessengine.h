@@ -163,6 +163,7 @@ class TChessEngine {
   };
   static constexpr int kPawnTableBits = 11;
   const TPawnEntry& PawnEntry() const;
+  void FillPawnEntry(TPawnEntry& entry) const;
 
   // Evaluation tables.
   std::int32_t FPieceSquare[2][6][64];

@@ -48,15 +48,19 @@ void TChessEngine::BuildPieceSquare() {
   }
 }
 
-const TChessEngine::TPawnEntry& TChessEngine::PawnEntry() const {
-  const TBitboard pawns[2] = {FPieceBits[kWhite][kPawn], FPieceBits[kBlack][kPawn]};
-  const std::uint64_t key =
-      pawns[kWhite] * 0x9E3779B97F4A7C15ull ^ pawns[kBlack] * 0xC2B2AE3D27D4EB4Full;
+// The probe is inlined into Evaluate; working an entry out is the rare case.
+inline const TChessEngine::TPawnEntry& TChessEngine::PawnEntry() const {
+  const TBitboard white = FPieceBits[kWhite][kPawn], black = FPieceBits[kBlack][kPawn];
+  const std::uint64_t key = white * 0x9E3779B97F4A7C15ull ^ black * 0xC2B2AE3D27D4EB4Full;
   TPawnEntry& entry = FPawnTable[key >> (64 - kPawnTableBits)];
-  if (entry.Generation == FPawnGeneration && entry.Pawns[kWhite] == pawns[kWhite] &&
-      entry.Pawns[kBlack] == pawns[kBlack])
-    return entry;
+  if (entry.Generation != FPawnGeneration || entry.Pawns[kWhite] != white ||
+      entry.Pawns[kBlack] != black)
+    FillPawnEntry(entry);
+  return entry;
+}
 
+[[gnu::noinline]] void TChessEngine::FillPawnEntry(TPawnEntry& entry) const {
+  const TBitboard pawns[2] = {FPieceBits[kWhite][kPawn], FPieceBits[kBlack][kPawn]};
   const unsigned files[2] = {FilesOf(pawns[kWhite]), FilesOf(pawns[kBlack])};
   for (int c = kWhite; c <= kBlack; ++c) {
     const int o = 1 - c;
@@ -83,7 +87,6 @@ const TChessEngine::TPawnEntry& TChessEngine::PawnEntry() const {
     entry.Pawns[c] = own;
   }
   entry.Generation = FPawnGeneration;
-  return entry;
 }
 
 // The sum of the entries is kept as the pieces move, the pawn terms come

@@ -12,39 +12,36 @@ class TMovePicker {
  public:
   using TMoveEntry = TChessEngine::TMoveEntry;
 
-  TMovePicker(TMoveEntry* list, int length) : FList(list), FLength(length) {
-    if (length > kCapacity) {
-      FPlain = true;
-      return;
-    }
-    for (int j = 0; j < length; ++j) {
-      FOffsets[FCount] = std::uint8_t(j);
-      FCount += list[j].Score > 0;
-    }
-  }
+  TMovePicker(TMoveEntry* list, int length) : FList(list), FLength(length) {}
 
   // What PickBest does at offset i, for i = 0, 1, 2, ... in turn: the first
   // of the highest scores among offsets i and after is exchanged into i.
   void Pick(int i) {
-    if (FPlain) return PickAmongAll(i);
-    if (FCount == 0) return;
-    // The key orders by score, then by earlier offset; scores are never
-    // negative and offsets fit in a byte.
-    std::uint64_t bestKey = 0;
-    int bestK = 0, frontK = -1;
-    for (int k = 0; k < FCount; ++k) {
-      const int offset = FOffsets[k];
-      const std::uint64_t key =
-          (std::uint64_t(FList[offset].Score) << 8) | std::uint64_t(255 - offset);
-      frontK = offset == i ? k : frontK;
-      const bool higher = key > bestKey;
-      bestKey = higher ? key : bestKey;
-      bestK = higher ? k : bestK;
+    if (!FBuilt) {
+      // Most lists end in a cut after a move or two: their first picks look
+      // at the entries as they stand, and only a longer run builds the keys.
+      if (i < kScannedPicks || FLength > kCapacity) return PickAmongAll(i);
+      Build(i);
     }
+    if (FCount == 0) return;
+    // The keys are looked at on their own, without the list or the slot of
+    // the best; which of them is higher is as good as random.
+    std::uint64_t bestKey = 0;
+    for (int k = 0; k < FCount; ++k) bestKey = FKeys[k] > bestKey ? FKeys[k] : bestKey;
     const int bestOffset = 255 - int(bestKey & 255);
-    // The entry at i goes where the picked one was.
-    if (frontK >= 0) FOffsets[frontK] = std::uint8_t(bestOffset);
-    FOffsets[bestK] = FOffsets[--FCount];
+    const int bestK = FSlots[bestOffset];
+    const std::uint64_t last = FKeys[--FCount];
+    FKeys[bestK] = last;
+    FSlots[255 - int(last & 255)] = std::uint8_t(bestK);
+    if (bestOffset == i) return;
+    // The entry at i goes where the picked one was. Every entry from i on
+    // is still to be picked, so it is among the keys exactly when it scores
+    // above zero.
+    if (FList[i].Score > 0) {
+      const int frontK = FSlots[i];
+      FKeys[frontK] = Key(FList[i].Score, bestOffset);
+      FSlots[bestOffset] = std::uint8_t(frontK);
+    }
     const TMoveEntry swap = FList[i];
     FList[i] = FList[bestOffset];
     FList[bestOffset] = swap;
@@ -53,14 +50,31 @@ class TMovePicker {
  private:
   static constexpr int kCapacity = 256;
 
+  static std::uint64_t Key(std::int32_t score, int offset) {
+    return (std::uint64_t(score) << 8) | std::uint64_t(255 - offset);
+  }
+
+  static constexpr int kScannedPicks = 1;
+
+  // The entries from offset i on are those still to be picked.
+  void Build(int i) {
+    FBuilt = true;
+    for (int j = i; j < FLength; ++j) {
+      FKeys[FCount] = Key(FList[j].Score, j);
+      FSlots[j] = std::uint8_t(FCount);
+      FCount += FList[j].Score > 0;
+    }
+  }
+
+  // PickBest itself, written without branches.
   void PickAmongAll(int i) {
     std::int32_t best = -1;
     int b = i;
     for (int j = i; j < FLength; ++j) {
-      if (FList[j].Score > best) {
-        best = FList[j].Score;
-        b = j;
-      }
+      const std::int32_t score = FList[j].Score;
+      const bool higher = score > best;
+      best = higher ? score : best;
+      b = higher ? j : b;
     }
     const TMoveEntry swap = FList[i];
     FList[i] = FList[b];
@@ -70,6 +84,10 @@ class TMovePicker {
   TMoveEntry* FList;
   int FLength;
   int FCount = 0;
-  bool FPlain = false;  // too long a list: every entry is looked at
-  std::uint8_t FOffsets[kCapacity];
+  bool FBuilt = false;  // the keys below are kept from here on
+  // The entries still to be picked that score above zero, each as a key
+  // that orders by score, then by earlier offset (scores are never negative
+  // and offsets fit in a byte), and the index of each offset's key.
+  std::uint64_t FKeys[kCapacity];
+  std::uint8_t FSlots[kCapacity];
 };
