@@ -23,9 +23,12 @@ void PickBestAsWritten(std::vector<TEntry>& list, int i) {
 TEST(MovePicker, ExchangesExactlyAsPickBest) {
   std::mt19937 random(5);
   for (int round = 0; round < 2000; ++round) {
-    // Up to 300 entries, so that lists longer than the picker keeps track
-    // of are covered too; scores from a few values, zero among them.
-    const int length = round % 50 == 0 ? 257 + int(random() % 44) : int(random() % 60);
+    // Up to 300 entries, so that every list length up to and past what the
+    // picker keeps track of is covered; scores from a few values, zero among
+    // them.
+    const int length = round % 50 == 0   ? 257 + int(random() % 44)
+                       : round % 10 == 0 ? 60 + int(random() % 197)
+                                         : int(random() % 60);
     const int values = 1 + int(random() % 6);
     std::vector<TEntry> expected(length);
     for (int j = 0; j < length; ++j) {
