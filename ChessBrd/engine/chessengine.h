@@ -86,6 +86,14 @@ class TChessEngine {
   std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   std::int32_t CaptureSearch(std::int32_t alpha, std::int32_t beta);
   void PickBest(int i);
+  // The move just searched is the node's best so far: it heads the node's
+  // line, followed by the line found below it.
+  void RecordBestLine(std::uint32_t move) {
+    FBestLine[FPly][FPly] = move;
+    for (int j = FPly + 1; j < FBestLineLength[FPly + 1]; ++j)
+      FBestLine[FPly][j] = FBestLine[FPly + 1][j];
+    FBestLineLength[FPly] = FBestLineLength[FPly + 1];
+  }
   void PromoteBestLineMove();
 
   // Evaluation.

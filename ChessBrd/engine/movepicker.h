@@ -8,6 +8,23 @@
 
 #include "ChessBrd/engine/chessengine.h"
 
+// PickBest over entries i .. end - 1 of a list: the first of the highest
+// scores is exchanged into i. Written without branches: which entry is higher
+// is as good as random.
+inline void PickBestIn(TChessEngine::TMoveEntry* list, int i, int end) {
+  std::int32_t best = -1;
+  int b = i;
+  for (int j = i; j < end; ++j) {
+    const std::int32_t score = list[j].Score;
+    const bool higher = score > best;
+    best = higher ? score : best;
+    b = higher ? j : b;
+  }
+  const TChessEngine::TMoveEntry swap = list[i];
+  list[i] = list[b];
+  list[b] = swap;
+}
+
 class TMovePicker {
  public:
   using TMoveEntry = TChessEngine::TMoveEntry;
@@ -66,20 +83,7 @@ class TMovePicker {
     }
   }
 
-  // PickBest itself, written without branches.
-  void PickAmongAll(int i) {
-    std::int32_t best = -1;
-    int b = i;
-    for (int j = i; j < FLength; ++j) {
-      const std::int32_t score = FList[j].Score;
-      const bool higher = score > best;
-      best = higher ? score : best;
-      b = higher ? j : b;
-    }
-    const TMoveEntry swap = FList[i];
-    FList[i] = FList[b];
-    FList[b] = swap;
-  }
+  void PickAmongAll(int i) { PickBestIn(FList, i, FLength); }
 
   TMoveEntry* FList;
   int FLength;

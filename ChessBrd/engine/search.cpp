@@ -77,10 +77,7 @@ std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std:
       FHistoryScore[MoveFrom(move)][MoveTo(move)] += depth;
       if (x >= beta) return beta;
       alpha = x;
-      FBestLine[FPly][FPly] = move;
-      for (int j = FPly + 1; j < FBestLineLength[FPly + 1]; ++j)
-        FBestLine[FPly][j] = FBestLine[FPly + 1][j];
-      FBestLineLength[FPly] = FBestLineLength[FPly + 1];
+      RecordBestLine(move);
     }
   }
   if (!found) return inCheck ? FPly - kMate : 0;
@@ -122,10 +119,7 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
     if (x > alpha) {
       if (x >= beta) return beta;
       alpha = x;
-      FBestLine[FPly][FPly] = move;
-      for (int j = FPly + 1; j < FBestLineLength[FPly + 1]; ++j)
-        FBestLine[FPly][j] = FBestLine[FPly + 1][j];
-      FBestLineLength[FPly] = FBestLineLength[FPly + 1];
+      RecordBestLine(move);
     }
   }
   if (!found && inCheck) return FPly - kMate;
@@ -135,19 +129,7 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
 // The long lists of the search are picked from through TMovePicker, which
 // gives the same order.
 void TChessEngine::PickBest(int i) {
-  // Written without branches: which entry is higher is as good as random.
-  const int end = FPlyEnd[FPly];
-  std::int32_t best = -1;
-  int b = i;
-  for (int j = i; j < end; ++j) {
-    const std::int32_t score = FMoveStack[j].Score;
-    const bool higher = score > best;
-    best = higher ? score : best;
-    b = higher ? j : b;
-  }
-  const TMoveEntry swap = FMoveStack[i];
-  FMoveStack[i] = FMoveStack[b];
-  FMoveStack[b] = swap;
+  PickBestIn(FMoveStack, i, FPlyEnd[FPly]);
 }
 
 // Row 0 is read at the current ply whatever its length says: beyond the
