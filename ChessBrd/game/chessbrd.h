@@ -204,6 +204,9 @@ class TChessBrd : public TGraphicControl {
   bool WhiteInCheckAfter(Square from, Square to) const;
   bool BlackInCheckAfter(Square from, Square to) const;
   bool AnyLegalMove() const;
+  // AnyLegalMove without the repetition refusal: whether the side to move
+  // has a move under the rules of play.
+  bool AnyLegalMoveByTheRules() const;
   bool IsThreefold() const;
   // IsLegalMove without its range and repetition tests, for callers that
   // have settled both already (AnyLegalMove).

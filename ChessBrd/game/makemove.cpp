@@ -20,9 +20,10 @@ constexpr RookMove kRookMoves[] = {
     {'k', E8, C8, 'r', D8, A8},
 };
 
-// Castling rights go by the origin square of a move alone: a piece taken on
-// its corner does not take the right with it.
-CastleSet RightsAfterLeaving(CastleSet rights, Square from) {
+// A castling right is lost when its king or rook leaves home, and when
+// anything lands on the rook's corner: the rook there has been taken, and a
+// rook arriving later from elsewhere is not the one the right belongs to.
+CastleSet RightsAfterMove(CastleSet rights, Square from, Square to) {
   switch (from) {
     case A1:
       rights.Exclude(WhiteQueenSide);
@@ -42,6 +43,22 @@ CastleSet RightsAfterLeaving(CastleSet rights, Square from) {
       break;
     case E8:
       rights.Exclude(BlackQueenSide);
+      rights.Exclude(BlackKingSide);
+      break;
+    default:
+      break;
+  }
+  switch (to) {
+    case A1:
+      rights.Exclude(WhiteQueenSide);
+      break;
+    case H1:
+      rights.Exclude(WhiteKingSide);
+      break;
+    case A8:
+      rights.Exclude(BlackQueenSide);
+      break;
+    case H8:
       rights.Exclude(BlackKingSide);
       break;
     default:
@@ -156,12 +173,13 @@ bool TChessBrd::MakeMove(Square from, Square to) {
     break;
   }
 
-  FCastlingAllowed = RightsAfterLeaving(FCastlingAllowed, from);
+  FCastlingAllowed = RightsAfterMove(FCastlingAllowed, from, to);
 
   const bool givesCheck = WhiteInCheckAfter(to, to) || BlackInCheckAfter(to, to);
-  // Asked before the new position enters the history: the repetition test
-  // inside sees the entry as an earlier line left it.
-  const bool hasLegalMove = AnyLegalMove();
+  // By the rules of play alone: the new position is not yet in the history,
+  // so a repetition test here would compare whatever an earlier game or an
+  // abandoned line left in its entry. A third repetition is reported below.
+  const bool hasLegalMove = AnyLegalMoveByTheRules();
   bool isDrawn = false;
   if (givesCheck) {
     if (OnCheck) OnCheck(this, from, to);

@@ -25,7 +25,10 @@ bool SamePlacement(const char* a, const char* b) {
 bool TChessBrd::AnyLegalMove() const {
   // While the position counts as repeated, IsLegalMove refuses every move;
   // nothing inside the loop can change that, so it is asked once.
-  if (IsThreefold()) return false;
+  return !IsThreefold() && AnyLegalMoveByTheRules();
+}
+
+bool TChessBrd::AnyLegalMoveByTheRules() const {
   const int side = FWhiteToMove ? 1 : 0;
   for (int from = A8; from <= H1; ++from) {
     if (PieceColor(Square(from)) != side) continue;
