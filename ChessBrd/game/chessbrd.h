@@ -302,6 +302,10 @@ class TChessBrd : public TGraphicControl {
   // ResetGame until a move records it; a game that begins with Black's move
   // never does.
   bool FMoveOneWhiteRecorded = false;
+  // Moves whose pipeline has begun and not yet returned (more than one only
+  // when a handler makes a move itself). While any is under way, neither the
+  // engine poll nor an engine makes a move of its own.
+  int FMovesUnderWay = 0;
 
   friend class TChessBrdTestAccess;
 };
