@@ -77,13 +77,11 @@ void TForm1::ConnectControls() {
   connect(CheckBoxWhiteOnTop, &QCheckBox::toggled, this, [this] { CheckBoxWhiteOnTopClick(); });
   connect(CheckBoxCoords, &QCheckBox::toggled, this, [this] { CheckBoxCoordsClick(); });
   connect(CheckBoxLines, &QCheckBox::toggled, this, [this] { CheckBoxLinesClick(); });
-  // A click on a line, also on the line already chosen, and a change of
-  // line from the keyboard both show that line's position. A mouse press
-  // changes the line before its click arrives; the click alone answers it.
+  // A person's choice of a line shows its position: a click (also on the
+  // line already chosen) or the list's own keys. The current line that Qt
+  // sets when the focus enters the list is nobody's choice.
   connect(ListBox1, &QListWidget::clicked, this, [this] { ListBox1Click(); });
-  connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!FUpdatingList && row >= 0 && QApplication::mouseButtons() == Qt::NoButton) ListBox1Click();
-  });
+  ListBox1->OnKeyboardChoice = [this] { ListBox1Click(); };
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
   connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
   connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
@@ -291,7 +289,6 @@ bool TForm1::AnyLegalMoveForRandomEngine() const {
 void TForm1::UpdateListBox() {
   TStringList list;
   ChessBrd1->GetMoveList(list);
-  FUpdatingList = true;
   ListBox1->clear();
   const QFontMetrics metrics(ListBox1->font());
   for (const std::string& line : list) {
@@ -301,7 +298,6 @@ void TForm1::UpdateListBox() {
   }
   // The latest move stays in sight as the game grows past the box.
   ListBox1->scrollToBottom();
-  FUpdatingList = false;
   if (FTrace.Enabled()) {
     FTrace.Line(QString("list %1 %2")
                     .arg(list.size())

@@ -11,13 +11,14 @@
 
 #include "ChessBrd/game/chessbrd.h"
 #include "ChessPrg/helpviewer.h"
+#include "ChessPrg/movelist.h"
 #include "ChessPrg/randomgen.h"
 #include "ChessPrg/trace.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
+
 class QPushButton;
 class QSpinBox;
 class TImage;
@@ -46,7 +47,7 @@ class TForm1 : public QWidget {
   QSpinBox* SpinEdit1;
   QCheckBox* CheckBoxLines;
   QLabel* Label1;
-  QListWidget* ListBox1;
+  TMoveList* ListBox1;
   TRadioGroup* RadioGroup2;
   QComboBox* ComboBox1;
   QLabel* Label2;
@@ -106,6 +107,5 @@ class TForm1 : public QWidget {
   THelpSystem FHelp;
   TRandomGenerator FRandom;
   TTrace FTrace;
-  bool FUpdatingList = false;
   bool FShownOnce = false;
 };
