@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "ChessPrg/image.h"
+#include "ChessPrg/messagebox.h"
 #include "ChessPrg/programfiles.h"
 #include "ChessPrg/radiogroup.h"
 
@@ -40,13 +41,14 @@ TForm1::TForm1(QWidget* parent, const QString& programFolder)
     : QWidget(parent), FProgramFolder(programFolder.isEmpty() ? ProgramFolder() : programFolder) {
   InitWindowResources();
   ShowMessage = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+    const std::unique_ptr<QMessageBox> box = MakeInformationBox(this, windowTitle(), text);
     if (FTrace.Enabled()) {
-      QTimer::singleShot(0, &box, [this, &box] {
-        FTrace.Line("messagebox " + Geometry(box.button(QMessageBox::Ok)));
+      QMessageBox* shown = box.get();
+      QTimer::singleShot(0, shown, [this, shown] {
+        FTrace.Line("messagebox " + Geometry(shown->button(QMessageBox::Ok)));
       });
     }
-    box.exec();
+    box->exec();
   };
   CreateControls();
   setWindowIcon(QIcon(":/window/talvic-quadrilo.png"));

@@ -1,12 +1,16 @@
 // What each control and each of the board's events does to the game.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 #include "ChessPrg/image.h"
+#include "ChessPrg/messagebox.h"
 #include "tests/window/windowfixture.h"
 
 namespace {
@@ -231,6 +235,25 @@ TEST_F(WindowTest, RandomEngineWaitsForAMoveThenAnswersEachAtOnce) {
   Play({{D2, D4}});
   EXPECT_EQ(ListLines().size(), 4);
   EXPECT_TRUE(Board().WhiteToMove());
+}
+
+}  // namespace
+
+namespace {
+
+// A game's message is a short text under a longer caption; the box leaves
+// the caption room in the title bar, in a bold title face with the close
+// button beside it.
+TEST(MessageBox, IsWideEnoughForItsCaption) {
+  TForm1 window;
+  for (const char* text : {"Scacco matto!", "Stallo. Partita pari."}) {
+    const auto box = MakeInformationBox(&window, window.windowTitle(), text);
+    box->show();
+    QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title.setBold(true);
+    const int caption = QFontMetrics(title).horizontalAdvance(window.windowTitle());
+    EXPECT_GE(box->width(), caption + 100) << text << ": " << box->width();
+  }
 }
 
 }  // namespace
