@@ -344,6 +344,24 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](TChessBrd& b) { b.SetComputerPlaysWhite(true); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A handler that halts the board while it answers (here by stopping it)
+// withdraws its answer: the move is not made and nothing is reported.
+TEST(CustomEngine, WhoseHandlerHaltsTheBoardHasItsMoveDropped) {
+  CustomGame game;
+  game->SetComputerPlaysBlack(true);
+  TThinkEvent answer = game->OnCalculateMove;
+  game->OnCalculateMove = [&](TObject* sender, Square& from, Square& to) {
+    answer(sender, from, to);
+    ASSERT_TRUE(game->IsLegalMove(from, to));
+    game->StopThinking();
+  };
+  ASSERT_TRUE(game->HumanMove(E2, E4));
+  EXPECT_EQ(game.Asked, 1);
+  EXPECT_EQ(game.Moves.size(), 1u) << "the withdrawn answer was played";
+  EXPECT_TRUE(game.Failures.empty());
+  EXPECT_FALSE(game->WhiteToMove());
+}
+
 TEST(CustomEngine, ThatLeavesBothSquaresNoneFailsAtEveryPoll) {
   CustomGame game;
   game->SetComputerPlaysWhite(true);
