@@ -39,18 +39,19 @@ const TCase kCases[] = {
     {{"--", "--help"}, TAction::Error, "argomento inatteso: --help"},
 };
 
-class CommandLine : public testing::TestWithParam<TCase> {};
-
-TEST_P(CommandLine, IsReadAsOnTheCommandLine) {
-  std::vector<const char*> argv = {"talvic-quadrilo"};
-  argv.insert(argv.end(), GetParam().Arguments.begin(), GetParam().Arguments.end());
-  const TWindowArguments arguments = ParseWindowArguments(int(argv.size()), argv.data());
-  EXPECT_EQ(arguments.Action, GetParam().Action);
-  EXPECT_NE(arguments.Error.find(GetParam().Error), std::string::npos) << arguments.Error;
-  EXPECT_TRUE(arguments.Files.empty());
+TEST(CommandLine, IsReadAsOnTheCommandLine) {
+  for (const TCase& c : kCases) {
+    std::vector<const char*> argv = {"talvic-quadrilo"};
+    argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+    std::string line;
+    for (const char* a : argv) line += std::string(a) + " ";
+    SCOPED_TRACE(line);
+    const TWindowArguments arguments = ParseWindowArguments(int(argv.size()), argv.data());
+    EXPECT_EQ(arguments.Action, c.Action);
+    EXPECT_NE(arguments.Error.find(c.Error), std::string::npos) << arguments.Error;
+    EXPECT_TRUE(arguments.Files.empty());
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Window, CommandLine, testing::ValuesIn(kCases));
 
 struct TAnswer {
   int Status = -1;
