@@ -38,10 +38,10 @@ TWindowArguments ParseWindowArguments(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-      // A game file to open will be collected here.
+      // Refused until the window can open a game file named here; then this
+      // collects it instead: result.Files.emplace_back(argument);
       return Failed("argomento inatteso: " + std::string(argument));
-    }
-    if (argument == "--") {
+    } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "-h" || argument == "--help") {
       result.Action = TWindowArguments::TAction::Help;
