@@ -2,7 +2,9 @@
 // until the window is closed.
 #include <QApplication>
 #include <cstdio>
+#include <iostream>
 
+#include "ChessPrg/commandline.h"
 #include "ChessPrg/form1.h"
 
 namespace {
@@ -19,6 +21,9 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const TWindowArguments arguments = ParseWindowArguments(argc, argv);
+  if (const std::optional<int> status = AnswerWithoutWindow(arguments, std::cout, std::cerr))
+    return *status;
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "talvic-quadrilo: no graphical display found (DISPLAY and WAYLAND_DISPLAY are "

@@ -91,6 +91,7 @@ void TForm1::ConnectControls() {
 
 void TForm1::FormCreate() {
   FHelp.SetHelpFile(ProgramFile(FProgramFolder, "chess.hlp"));
+  FTrace.Line("helpfile " + FHelp.HelpFile());
 
   ChessBrd1 = new TChessBrd(this);
   ChessBrd1->setObjectName("ChessBrd1");
@@ -99,10 +100,16 @@ void TForm1::FormCreate() {
   // A square picture that is missing, or that is not a picture at all, is
   // left out: the board keeps its plain colours for those squares.
   TBitmap picture;
-  if (picture.LoadFromFile(ProgramFile(FProgramFolder, "bg002.bmp").toStdString()))
+  const QString light = ProgramFile(FProgramFolder, "bg002.bmp");
+  if (picture.LoadFromFile(light.toStdString())) {
     ChessBrd1->SetSquareLight(&picture);
-  if (picture.LoadFromFile(ProgramFile(FProgramFolder, "bg001.bmp").toStdString()))
+    FTrace.Line("picture " + light);
+  }
+  const QString dark = ProgramFile(FProgramFolder, "bg001.bmp");
+  if (picture.LoadFromFile(dark.toStdString())) {
     ChessBrd1->SetSquareDark(&picture);
+    FTrace.Line("picture " + dark);
+  }
 
   ChessBrd1->SetComputerPlaysBlack(RadioGroup1->ItemIndex() == 1);
 
