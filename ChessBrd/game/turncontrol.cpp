@@ -55,7 +55,12 @@ bool TChessBrd::Thinking() const {
 }
 
 void TChessBrd::StopThinking() {
-  if (!FCustomEngine && FThread != nullptr && !FGameEnded) {
+  // A game end is reported from inside its move, maybe the engine's own
+  // while the engine waits for it: a new game started there must neither
+  // wait for the engine nor stop it. Once that move is over, FGameEnded
+  // still says how it ended, but a stop stops again.
+  const bool reportingGameEnd = FGameEnded && FMovesUnderWay > 0;
+  if (!FCustomEngine && FThread != nullptr && !reportingGameEnd) {
     FThread->FStopRequested = true;
     FThread->Wake();
     // At rest means suspended, finished, or blocked in one of its own

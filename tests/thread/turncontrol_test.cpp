@@ -200,6 +200,34 @@ TEST(TurnControl, ANewGameStartedByTheMateHandlerInsideTheEnginesMoveGoesOn) {
   EXPECT_EQ(game->CurrentMove(), 1);
 }
 
+// The window's game-end handler starts a new game inside the engine's own
+// move, and the computer plays on in it. A stop after that move (the stop
+// button, a step back) stops the engine like any other.
+TEST(TurnControl, AStopAfterAGameEndedInsideTheEnginesMoveStopsTheEngine) {
+  Game game;
+  game->SetPosition(kBackRankMate);
+  game->SetCastlingAllowed(CastleSet{});
+  game->SetSearchDepth(2);
+  bool stopped = false;
+  game->OnMate = [&](TObject*, Square, Square) {
+    game->NewGame();
+    // The new game's first search runs far longer than the stop needs.
+    game->SetSearchDepth(8);
+    QTimer::singleShot(0, [&] {
+      game->StopThinking();
+      stopped = true;
+    });
+  };
+  game->SetComputerPlaysWhite(true);
+  ASSERT_TRUE(RunEventsUntil([&] { return stopped; }));
+  EXPECT_TRUE(game.Thread().Suspended());
+  EXPECT_FALSE(game->Thinking());
+  RunEventsFor(200);
+  EXPECT_EQ(game.Moves.size(), 1u) << "only the mate";
+  EXPECT_TRUE(game->WhiteToMove());
+  EXPECT_EQ(game->CurrentMove(), 1);
+}
+
 TEST(TurnControl, AMoveHandlerThatStopsTheEngineInsideItsMoveDoesNotHang) {
   Game game;
   game->SetSearchDepth(1);
