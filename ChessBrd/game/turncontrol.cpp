@@ -55,28 +55,33 @@ bool TChessBrd::Thinking() const {
 }
 
 void TChessBrd::StopThinking() {
+  // Halted first: the custom engine's poll must not move while we wait.
+  FHalted = true;
+  if (FThread == nullptr) return;
   // A game end is reported from inside its move, maybe the engine's own
   // while the engine waits for it: a new game started there must neither
   // wait for the engine nor stop it. Once that move is over, FGameEnded
   // still says how it ended, but a stop stops again.
-  const bool reportingGameEnd = FGameEnded && FMovesUnderWay > 0;
-  if (!FCustomEngine && FThread != nullptr && !reportingGameEnd) {
-    FThread->FStopRequested = true;
-    FThread->Wake();
-    // At rest means suspended, finished, or blocked in one of its own
-    // hand-offs that this very call runs inside (a move event's handler):
-    // then it cannot move before we return, and once the hand-off is over
-    // the stop request sends it to rest.
-    const auto atRest = [this] {
-      return FThread->Suspended() || FThread->Synchronizing() || FThread->Finished();
-    };
-    while (!atRest()) {
-      Application->ProcessMessages();
-      if (atRest()) break;
-      CheckSynchronize(kStopWaitSliceMs);
-    }
+  if (FGameEnded && FMovesUnderWay > 0) return;
+  // At rest means suspended, finished, or blocked in one of its own
+  // hand-offs that this very call runs inside (a move event's handler):
+  // then it cannot move before we return, and once the hand-off is over
+  // the stop request sends it to rest.
+  const auto atRest = [this] {
+    return FThread->Suspended() || FThread->Synchronizing() || FThread->Finished();
+  };
+  // With the custom engine chosen the engine thread is left alone, except
+  // for the pass it was in when the custom engine was chosen: that pass
+  // still reads the position the caller is about to change, and would
+  // deliver a move found for another position.
+  if (FCustomEngine && atRest()) return;
+  FThread->FStopRequested = true;
+  FThread->Wake();
+  while (!atRest()) {
+    Application->ProcessMessages();
+    if (atRest()) break;
+    CheckSynchronize(kStopWaitSliceMs);
   }
-  FHalted = true;
 }
 
 void TChessBrd::ComputerMove() {

@@ -228,6 +228,48 @@ TEST(TurnControl, AStopAfterAGameEndedInsideTheEnginesMoveStopsTheEngine) {
   EXPECT_EQ(game->CurrentMove(), 1);
 }
 
+// The custom engine chosen while the built-in one is searching: that pass
+// goes on. A new game started before it ends must not be changed under the
+// search, nor receive the move it finds.
+TEST(TurnControl, ANewGameWithTheCustomEngineChosenWaitsForAPassStillUnderWay) {
+  Game game;
+  game->SetSearchDepth(8);
+  game->SetComputerPlaysWhite(true);
+  ASSERT_TRUE(RunEventsUntil([&] { return game->Thinking(); }));
+  game->SetCustomEngine(true);
+  game->NewGame();
+  EXPECT_TRUE(game.Thread().Suspended());
+  EXPECT_FALSE(game->Thinking());
+  RunEventsFor(200);
+  EXPECT_TRUE(game.Moves.empty());
+  EXPECT_TRUE(game->WhiteToMove());
+}
+
+// The same wait with the custom engine free to speak: the window's events
+// served while the stop waits must not let it move, since a stop is under
+// way.
+TEST(TurnControl, TheCustomEngineStaysSilentWhileAStopWaitsForTheBuiltInOne) {
+  Game game;
+  game->SetSearchDepth(8);
+  game->SetComputerPlaysBlack(true);
+  ASSERT_TRUE(game->HumanMove(E2, E4));  // lets the custom engine speak
+  ASSERT_TRUE(RunEventsUntil([&] { return game->Thinking(); }));
+  int asked = 0;
+  game->OnCalculateMove = [&](TObject*, Square& from, Square& to) {
+    ++asked;
+    from = E7;
+    to = E5;
+  };
+  game->SetCustomEngine(true);
+  // A message for the board, served inside the stop's wait: the board
+  // polls the custom engine after every message.
+  QCoreApplication::postEvent(game.Board.get(), new QEvent(QEvent::User));
+  game->StopThinking();
+  EXPECT_TRUE(game.Thread().Suspended());
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(game.Moves.size(), 1u);
+}
+
 TEST(TurnControl, AMoveHandlerThatStopsTheEngineInsideItsMoveDoesNotHang) {
   Game game;
   game->SetSearchDepth(1);
