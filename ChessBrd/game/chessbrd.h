@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "ChessBrd/engine/searchengine.h"
 #include "ChessBrd/game/chesstypes.h"
+#include "ChessBrd/uci/enginespec.h"
 #include "platform/graphiccontrol.h"
 #include "platform/graphics.h"
 #include "platform/stringlist.h"
@@ -57,6 +59,7 @@ using TOneSquareEvent = std::function<void(TObject* Sender, Square square)>;
 using TPromotionEvent =
     std::function<void(TObject* Sender, Square oldSq, Square newSq, char& NewPiece)>;
 using TThinkEvent = std::function<void(TObject* Sender, Square& oldsq, Square& newsq)>;
+using TEngineFaultEvent = std::function<void(TObject* Sender, const TEngineFault& fault)>;
 
 class TChessBrd : public TGraphicControl {
  public:
@@ -131,6 +134,13 @@ class TChessBrd : public TGraphicControl {
   std::string Version() const { return FVersion; }
   void SetVersion(const std::string&) {}
 
+  // The engine the engine thread plays with: the built-in one (the default,
+  // an empty Path) or an external UCI program. Writing another one stops a
+  // search under way, and the new engine takes up the same turn; the
+  // stopped computer stays stopped.
+  TEngineSpec Engine() const { return FEngine.Load(); }
+  void SetEngine(const TEngineSpec& value);
+
   // ---- Events -------------------------------------------------------------
   TMoveEvent OnLegalMove;
   TMoveEvent OnCheck;
@@ -146,6 +156,10 @@ class TChessBrd : public TGraphicControl {
   TCaptureEvent OnCapture;
   TOneSquareEvent OnIllegalMove;
   TPromotionEvent OnPromotion;
+  // An external engine was given up (it is missing, does not answer, died,
+  // hung, or answered nonsense); Engine is the built-in one again, which
+  // plays on in the same position. Fired on the main thread.
+  TEngineFaultEvent OnEngineFault;
 
   // ---- Public routines ----------------------------------------------------
   // game/
@@ -181,8 +195,19 @@ class TChessBrd : public TGraphicControl {
   // Paint calls it.
   void StartPolling();
   bool ComputerToMove() const;
+  // StopThinking without its conditions and without halting a custom
+  // engine: the engine thread comes to rest.
+  void HaltEngineThread();
   void CreateEngineThread();
   void DestroyEngineThread();
+
+  // ---- External engines (game/enginegame) --------------------------------
+  TBoardState CurrentState() const;
+  // The game up to the position shown: from the earliest recorded position
+  // whose moves lead, unbroken, to it.
+  TGamePosition EngineGame() const;
+  TEngineMoveVerdict PlayEngineMove(const TGamePosition& searched, const TSearchOutcome& outcome);
+  void EngineFailed(const TEngineFault& fault);
 
   // ---- Move pipeline and history (game/) ---------------------------------
   void PromotePawn(Square sq);
@@ -306,6 +331,8 @@ class TChessBrd : public TGraphicControl {
   // when a handler makes a move itself). While any is under way, neither the
   // engine poll nor an engine makes a move of its own.
   int FMovesUnderWay = 0;
+  // Read by the engine thread at every pass, hence behind its own lock.
+  TEngineSlot FEngine;
 
   friend class TChessBrdTestAccess;
 };
