@@ -6,11 +6,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 
+#include "ChessPrg/enginechoice.h"
 #include "ChessPrg/image.h"
 #include "ChessPrg/messagebox.h"
 #include "ChessPrg/programfiles.h"
@@ -54,11 +56,26 @@ TForm1::TForm1(QWidget* parent, const QString& programFolder)
   setWindowIcon(QIcon(":/window/talvic-quadrilo.png"));
   ConnectControls();
   FormCreate();
+  EngineChoice = new TEngineChoice(this, ComboBox2, ChessBrd1);
+  // Looked up at each message: the tests replace ShowMessage after this.
+  EngineChoice->ShowMessage = [this](const QString& text) { ShowMessage(text); };
+  if (FTrace.Enabled()) EngineChoice->Trace = [this](const QString& line) { FTrace.Line(line); };
+  ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    MoveListMenu()->exec(ListBox1->viewport()->mapToGlobal(at));
+  });
+}
+
+std::unique_ptr<QMenu> TForm1::MoveListMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  EngineChoice->AppendToMenu(*menu);
+  return menu;
 }
 
 // The board goes first, with its handlers cleared: nothing it does while it
 // winds down its engine may reach controls that are already gone.
 TForm1::~TForm1() {
+  ChessBrd1->OnEngineFault = nullptr;
   ChessBrd1->OnLegalMove = nullptr;
   ChessBrd1->OnCalculateMove = nullptr;
   ChessBrd1->OnMate = nullptr;
@@ -119,6 +136,9 @@ void TForm1::FormCreate() {
   };
   ChessBrd1->OnMate = [this](TObject* s, Square a, Square b) { ChessBrd1Mate(s, a, b); };
   ChessBrd1->OnDraw = [this](TObject* s) { ChessBrd1Draw(s); };
+  ChessBrd1->OnEngineFault = [this](TObject* s, const TEngineFault& fault) {
+    ChessBrd1EngineFault(s, fault);
+  };
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -127,6 +147,8 @@ void TForm1::showEvent(QShowEvent* event) {
   FShownOnce = true;
   CentreOnScreen();
   if (FTrace.Enabled()) QTimer::singleShot(0, this, [this] { TraceControls(); });
+  // The engines are looked for once the window stands, off the main thread.
+  QTimer::singleShot(0, this, [this] { EngineChoice->StartDiscovery(); });
 }
 
 void TForm1::TraceControls() {
@@ -237,6 +259,7 @@ void TForm1::ComboBox1Change() {
 void TForm1::ComboBox2Change() {
   FTrace.Line(QString("handler ComboBox2Change %1").arg(ComboBox2->currentIndex()));
   ChessBrd1->SetCustomEngine(ComboBox2->currentIndex() == 1);
+  EngineChoice->ListChanged(ComboBox2->currentIndex());
 }
 
 // The accuracy field is shown but used by nothing.
@@ -265,6 +288,11 @@ void TForm1::ChessBrd1Draw(TObject*) {
   ShowMessage("Stallo. Partita pari.");
   FTrace.Line("message closed");
   ChessBrd1->NewGame();
+}
+
+void TForm1::ChessBrd1EngineFault(TObject*, const TEngineFault& fault) {
+  FTrace.Line("message " + QString::fromStdString(fault.Path));
+  EngineChoice->EngineFault(fault);
 }
 
 // Random square pairs, drawn until the rules accept one. The board asks only

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "ChessBrd/game/chessbrd.h"
 #include "ChessPrg/helpviewer.h"
@@ -18,6 +19,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
+class TEngineChoice;
 
 class QPushButton;
 class QSpinBox;
@@ -63,6 +66,12 @@ class TForm1 : public QWidget {
   TImage* ImageFr40;
   TImage* ImageCm36;
 
+  // The UCI engines of "Motore:" after its two own entries, and their
+  // dialog (Ctrl+E, or the move list's context menu).
+  TEngineChoice* EngineChoice = nullptr;
+  // The move list's context menu, as a right click shows it.
+  std::unique_ptr<QMenu> MoveListMenu();
+
   THelpSystem& Help() { return FHelp; }
   const TRandomGenerator& Random() const { return FRandom; }
 
@@ -88,6 +97,7 @@ class TForm1 : public QWidget {
   void ChessBrd1Mate(TObject* Sender, Square oldSq, Square newSq);
   void ChessBrd1Draw(TObject* Sender);
   void ChessBrd1CalculateMove(TObject* Sender, Square& oldsq, Square& newsq);
+  void ChessBrd1EngineFault(TObject* Sender, const TEngineFault& fault);
 
   void UpdateListBox();
 

@@ -75,5 +75,7 @@ void TEngineProbe::Run(std::vector<std::string> paths, TUciLimits limits) {
     if (start == TUciEngine::TStart::Ready && FFound) FFound(engine.Identity());
     if (start == TUciEngine::TStart::Failed && FRefused) FRefused(engine.Fault());
   }
-  if (!FCancelled && FDone) FDone();
+  const bool cancelled = FCancelled;
+  FFinished = true;
+  if (!cancelled && FDone) FDone();
 }

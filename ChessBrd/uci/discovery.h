@@ -39,11 +39,15 @@ class TEngineProbe {
   TEngineProbe& operator=(const TEngineProbe&) = delete;
 
   void Cancel();
+  // Every program has been asked (or the probe was cancelled); only the
+  // done callback may still run.
+  bool Finished() const { return FFinished.load(); }
 
  private:
   void Run(std::vector<std::string> paths, TUciLimits limits);
 
   std::atomic<bool> FCancelled{false};
+  std::atomic<bool> FFinished{false};
   std::mutex FMutex;
   TUciEngine* FCurrent = nullptr;  // guarded by FMutex
   TFound FFound;

@@ -2,9 +2,7 @@
 
 #include <cerrno>
 
-namespace {
-
-std::string Reason(const TEngineFault& fault) {
+std::string EngineFaultReason(const TEngineFault& fault) {
   using TKind = TEngineFault::TKind;
   switch (fault.Kind) {
     case TKind::CannotStart:
@@ -38,10 +36,8 @@ std::string Reason(const TEngineFault& fault) {
   return "ha smesso di funzionare.";
 }
 
-}  // namespace
-
 std::string EngineFaultMessage(const TEngineFault& fault) {
   const std::string& name = fault.EngineName.empty() ? fault.Path : fault.EngineName;
-  return "Il motore \"" + name + "\" " + Reason(fault) +
+  return "Il motore \"" + name + "\" " + EngineFaultReason(fault) +
          " La partita continua con il motore del programma, Olvek.";
 }

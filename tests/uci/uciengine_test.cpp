@@ -83,12 +83,20 @@ TEST_F(UciEngine, StockfishIntroducesItselfAndFindsTheMate) {
   EXPECT_EQ(outcome.Move, (TGameMove{A1, A8, 0}));
 }
 
-// A search stopped half-way returns at once; its late answer (a move of the
-// initial position) must not be taken for the next search's.
+// A search stopped half-way returns at once. Its late answer, a move of
+// Black's, must not be taken for the next search's, in the same game one
+// move on, where White mates with Re1-e8.
 TEST_F(UciEngine, AStoppedSearchsAnswerIsNeverTakenForTheNextOne) {
+  std::string cells(64, ' ');
+  cells[G8 - 1] = 'k';
+  cells[F7 - 1] = cells[G7 - 1] = cells[H7 - 1] = 'p';
+  cells[A4 - 1] = 'p';
+  cells[E1 - 1] = 'R';
+  cells[G1 - 1] = 'K';
+  const TGamePosition blackToMove = Game(cells.c_str(), false);
   TUciEngine engine(Spec(TQ_STOCKFISH), Stop);
   ASSERT_EQ(engine.Start(), TUciEngine::TStart::Ready);
-  engine.SetPosition(InitialGame());
+  engine.SetPosition(blackToMove);
   std::thread stopper([&] {
     std::this_thread::sleep_for(50ms);
     Stop = true;
@@ -98,10 +106,12 @@ TEST_F(UciEngine, AStoppedSearchsAnswerIsNeverTakenForTheNextOne) {
   stopper.join();
   EXPECT_EQ(stopped.Status, TStatus::Stopped);
   Stop = false;
-  engine.SetPosition(MateInOne());
+  TGamePosition onwards = blackToMove;
+  onwards.Moves = {{A4, A3, 0}};
+  engine.SetPosition(onwards);
   const TSearchOutcome next = engine.Search({20});
   ASSERT_EQ(next.Status, TStatus::Move);
-  EXPECT_EQ(next.Move, (TGameMove{A1, A8, 0}));
+  EXPECT_EQ(next.Move, (TGameMove{E1, E8, 0}));
 }
 
 TEST_F(UciEngine, StockfishHasNoMoveWhenMated) {
