@@ -66,7 +66,7 @@ void TEngineChoice::StartDiscovery(std::vector<std::string> candidates) {
   if (FDiscovery) return;
   const auto found = [this](const TEngineIdentity& identity) {
     QMetaObject::invokeMethod(
-        this, [this, identity] { Listed(identity); }, Qt::QueuedConnection);
+        this, [this, identity] { List(identity); }, Qt::QueuedConnection);
   };
   const auto done = [this] {
     QMetaObject::invokeMethod(
@@ -84,16 +84,18 @@ void TEngineChoice::StartDiscovery(std::vector<std::string> candidates) {
       std::make_unique<TEngineProbe>(std::move(candidates), TUciLimits{}, found, nullptr, done);
 }
 
-const TEngineIdentity* TEngineChoice::Find(const std::string& path) const {
-  const std::string canonical = CanonicalPath(path);
-  for (const TEngineIdentity& engine : FEngines) {
-    if (CanonicalPath(engine.Path) == canonical) return &engine;
-  }
-  return nullptr;
+// The same program under another path (a link to it) that says the same
+// of itself: listed once. A program that behaves by the name it was called
+// by says something else under each.
+bool TEngineChoice::Listed(const TEngineIdentity& identity) const {
+  const std::string canonical = CanonicalPath(identity.Path);
+  return std::any_of(FEngines.begin(), FEngines.end(), [&](const TEngineIdentity& engine) {
+    return engine.Name == identity.Name && CanonicalPath(engine.Path) == canonical;
+  });
 }
 
-void TEngineChoice::Listed(const TEngineIdentity& identity) {
-  if (Find(identity.Path) != nullptr) return;
+void TEngineChoice::List(const TEngineIdentity& identity) {
+  if (Listed(identity)) return;
   FEngines.push_back(identity);
   FList->addItem(ShownName(identity));
   if (Trace) Trace("engine " + ShownName(identity) + " " + QString::fromStdString(identity.Path));
@@ -140,7 +142,7 @@ void TEngineChoice::SetStrength(const std::string& path, const TStrength& streng
   settings.setValue(group + "/moveTimeMs", strength.MoveTimeMs);
   settings.setValue(group + "/elo", strength.Elo);
   const TEngineSpec playing = FBoard->Engine();
-  if (!playing.BuiltIn() && CanonicalPath(playing.Path) == CanonicalPath(path)) {
+  if (playing.Path == path) {
     TEngineSpec changed = playing;
     changed.MoveTimeMs = strength.MoveTimeMs;
     changed.Elo = strength.Elo;
@@ -191,7 +193,7 @@ void TEngineChoice::AddAnswered(const QString& path, bool ok, const TEngineIdent
     added << path;
     settings.setValue("engines/added", added);
   }
-  Listed(identity);
+  List(identity);
 }
 
 TEngineDialog* TEngineChoice::Dialog() {

@@ -82,11 +82,11 @@ class TEngineChoice : public QObject {
   std::function<void()> OnEnginesChanged;
 
  private:
-  void Listed(const TEngineIdentity& identity);
+  void List(const TEngineIdentity& identity);
+  bool Listed(const TEngineIdentity& identity) const;
   void AddAnswered(const QString& path, bool ok, const TEngineIdentity& identity,
                    const TEngineFault& fault);
   TEngineSpec SpecFor(const TEngineIdentity& identity) const;
-  const TEngineIdentity* Find(const std::string& path) const;
 
   QWidget* FWindow;
   QComboBox* FList;

@@ -291,8 +291,9 @@ void TForm1::ChessBrd1Draw(TObject*) {
 }
 
 void TForm1::ChessBrd1EngineFault(TObject*, const TEngineFault& fault) {
-  FTrace.Line("message " + QString::fromStdString(fault.Path));
+  FTrace.Line("message engine " + QString::fromStdString(fault.Path));
   EngineChoice->EngineFault(fault);
+  FTrace.Line("message closed");
 }
 
 // Random square pairs, drawn until the rules accept one. The board asks only

@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -38,7 +39,8 @@ class TChildProcess {
   // of what failed, exec's own included (ENOENT, EACCES, ENOEXEC...).
   int Start(const std::string& path, const std::vector<std::string>& args = {});
   bool Running() const { return FPid > 0; }
-  pid_t Pid() const { return FPid; }
+  // Also read from other threads, to watch the program.
+  pid_t Pid() const { return FPid.load(); }
 
   // Writes all of text; false when the program no longer reads or did not
   // take it before the deadline.
@@ -65,7 +67,7 @@ class TChildProcess {
   void Reaped(int status);
   void CloseAll();
 
-  pid_t FPid = -1;
+  std::atomic<pid_t> FPid{-1};
   int FIn = -1;   // the program's standard input
   int FOut = -1;  // the program's standard output
   std::string FBuffer;

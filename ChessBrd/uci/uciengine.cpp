@@ -283,7 +283,8 @@ TSearchOutcome TUciEngine::Search(const TSearchLimits& limits) {
       GiveUp(TEngineFault::TKind::BadReply, ShownText(line));
       return Failed();
     }
-    FLastThinking = std::chrono::duration_cast<std::chrono::microseconds>(TClock::now() - sent);
+    FLastThinkingUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(TClock::now() - sent).count();
     TSearchOutcome outcome;
     outcome.Status = best.Kind == TBestMove::TKind::Move ? TSearchOutcome::TStatus::Move
                                                          : TSearchOutcome::TStatus::NoMove;

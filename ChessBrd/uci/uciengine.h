@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,12 @@ class TUciEngine final : public TSearchEngine {
   void Configure(const TEngineSpec& spec) { FSpec = spec; }
   // The fault of the last Start or Search that failed.
   const TEngineFault& Fault() const { return FFault; }
-  // From "go" to "bestmove" in the last search that ended with a move.
-  std::chrono::microseconds LastThinkingTime() const { return FLastThinking; }
+  // From "go" to "bestmove" in the last search that ended with a move, and
+  // the program's process id (-1 when none runs); both may be read from
+  // another thread while this one searches.
+  std::chrono::microseconds LastThinkingTime() const {
+    return std::chrono::microseconds(FLastThinkingUs.load());
+  }
   pid_t ProcessId() const { return FProcess.Pid(); }
   // Gives the program up for a fault found outside (a move the board
   // refuses): records it in Fault() and kills the program.
@@ -94,5 +99,5 @@ class TUciEngine final : public TSearchEngine {
   bool FHaveGame = false;
   TGamePosition FGame;
   TGamePosition FLastGame;
-  std::chrono::microseconds FLastThinking{0};
+  std::atomic<std::int64_t> FLastThinkingUs{0};
 };

@@ -18,7 +18,10 @@ position after each move to that file), and plays through xdotool:
    short), and a click on the stop button is answered and halts it;
 5. in two new runs of the program, "Custom (random)" answers five dragged
    moves, one answer each, with its replies gliding; both runs give the same
-   answers.
+   answers;
+6. in a new run, Debian's stockfish is listed in "Motore:" after its two own
+   entries, chosen there with the keyboard, and answers a dragged move;
+   Ctrl+E opens the dialog of the engines.
 
 Screenshots of the screen go to --out. Every wait is bounded; the processes
 it started are ended on the way out. Standard library only.
@@ -406,7 +409,8 @@ def choose_random_engine(s):
     start = len(s.trace.lines)
     s.click("ComboBox2")
     time.sleep(0.3)
-    s.xdotool("key", "Down", "Down", "Return")
+    # From the list's first entry, whatever engines follow the two own ones.
+    s.xdotool("key", "Home", "Down", "Return")
     s.trace.wait_for("the engine list's handler", lambda l: l == "handler ComboBox2Change 1",
                      10, start)
 
@@ -457,6 +461,47 @@ def test_random_engine_in_two_runs(program, out):
     print("ok - both runs got the same random answers")
 
 
+def test_stockfish_in_a_new_run(program, out):
+    """The engines found on the system are listed after the two own entries;
+    stockfish, the first of them, answers a dragged move."""
+    s = Session(program, out)
+    try:
+        s.start_display()
+        s.start_program()
+        s.trace.wait_for("the engines listed", lambda l: l.startswith("engines listed "), 30)
+        engines = [l for l in s.trace.lines if l.startswith("engine ")]
+        check(engines and engines[0].startswith("engine Stockfish "),
+              "stockfish is not the first engine listed: %s" % engines)
+        start = len(s.trace.lines)
+        s.click("ComboBox2")
+        time.sleep(0.3)
+        s.xdotool("key", "Home", "Down", "Down", "Return")
+        s.trace.wait_for("the engine list's handler", lambda l: l == "handler ComboBox2Change 2",
+                         10, start)
+        s.drag("e2", "e4")
+        s.trace.wait_for("stockfish's reply", lambda l: l.startswith("list 2 "), 30, start)
+        time.sleep(1.0)  # the reply's glide ends
+        s.trace.poll()
+        placement, side = s.trace.last_position()
+        check(side == "w", "after stockfish's reply White is not to move")
+        check(not [l for l in s.trace.lines[start:] if l.startswith("message ")],
+              "a message came up: %s" % s.trace.lines[start:])
+        reply = [l for l in s.trace.lines if l.startswith("list 2 ")][-1][7:].strip()
+        shot = s.screenshot("e2e-7-stockfish.png")
+        print("ok - %s listed and chosen, it answered %s; %s" % (engines[0][7:], reply, shot))
+        s.xdotool("key", "ctrl+e")
+        time.sleep(1.0)
+        shot = s.screenshot("e2e-8-engine-dialog.png")
+        s.xdotool("key", "Escape")
+        s.check_alive()
+        print("ok - Ctrl+E opened the engines' dialog; %s" % shot)
+    except Failure:
+        s.report_failure("e2e-stockfish-failure.png")
+        raise
+    finally:
+        s.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -479,6 +524,7 @@ def main():
         test_computer_plays_itself(s)
         s.stop()
         test_random_engine_in_two_runs(args.program, args.out)
+        test_stockfish_in_a_new_run(args.program, args.out)
     except Failure as e:
         print("FAILED - %s" % e)
         s.report_failure("e2e-failure.png")
