@@ -79,6 +79,10 @@ void TChessBrd::HaltEngineThread() {
   while (!atRest()) {
     Application->ProcessMessages();
     if (atRest()) break;
+    // A message run just now may have called ComputerMove (the first
+    // paint does, and a click on "Muovi"), which clears the request: the
+    // engine would pass on for ever, and this wait with it.
+    if (!FThread->FStopRequested) FThread->RequestStop();
     CheckSynchronize(kStopWaitSliceMs);
   }
 }
