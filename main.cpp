@@ -1,6 +1,7 @@
 // Talvic Quadrilo: starts the application and its one window, and runs
 // until the window is closed.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 
 #include "ChessPrg/form1.h"
@@ -31,5 +32,9 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName("talvic-quadrilo");
   TForm1 form;
   form.show();
+  // A game file named on the command line opens once the window is up, so
+  // that a message about it has a window to stand on.
+  if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
+    QTimer::singleShot(0, &form, [&form, path = arguments.at(1)] { form.OpenGameFile(path); });
   return application.exec();
 }

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "ChessPrg/gamefiles.h"
 #include "ChessPrg/image.h"
 #include "ChessPrg/programfiles.h"
 #include "ChessPrg/radiogroup.h"
@@ -52,6 +53,7 @@ TForm1::TForm1(QWidget* parent, const QString& programFolder)
   setWindowIcon(QIcon(":/window/talvic-quadrilo.png"));
   ConnectControls();
   FormCreate();
+  CreateGameCommands();
 }
 
 // The board goes first, with its handlers cleared: nothing it does while it
@@ -247,6 +249,7 @@ void TForm1::ChessBrd1LegalMove(TObject*, Square, Square) {
 }
 
 void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
+  GameFiles->KeepFinishedGame();
   FTrace.Line("message Scacco matto!");
   ShowMessage("Scacco matto!");
   FTrace.Line("message closed");
@@ -254,6 +257,7 @@ void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
 }
 
 void TForm1::ChessBrd1Draw(TObject*) {
+  GameFiles->KeepFinishedGame();
   FTrace.Line("message Stallo. Partita pari.");
   ShowMessage("Stallo. Partita pari.");
   FTrace.Line("message closed");
@@ -289,6 +293,8 @@ bool TForm1::AnyLegalMoveForRandomEngine() const {
 }
 
 void TForm1::UpdateListBox() {
+  // The list no longer shows a finished game.
+  if (GameFiles) GameFiles->ForgetFinishedGame();
   TStringList list;
   ChessBrd1->GetMoveList(list);
   FUpdatingList = true;

@@ -57,7 +57,13 @@ std::string TChessBrd::Fen() const {
 }
 
 void TChessBrd::StartGameAt(const notation::FenPosition& start) {
+  // With a custom engine StopThinking leaves the engine thread alone, and
+  // the pass it was in when the custom engine was chosen may still be
+  // reading the board; a whole new game waits for that pass to end.
+  const bool custom = FCustomEngine;
+  FCustomEngine = false;
   StopThinking();
+  FCustomEngine = custom;
   std::memcpy(FBoard, start.position.board, sizeof FBoard);
   FWhiteToMove = start.position.whiteToMove;
   FCastlingAllowed = start.position.castling;

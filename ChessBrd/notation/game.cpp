@@ -60,4 +60,14 @@ std::string GameReplay::Result() const {
   return "*";
 }
 
+std::string ResultOf(const GameRecord& game) {
+  const FenReading start = ReadFen(game.startFen);
+  if (!start.ok()) return "*";
+  GameReplay replay(start.fen);
+  for (const rules::Move& move : game.moves) {
+    if (!replay.Play(move).empty()) return "*";
+  }
+  return replay.Result();
+}
+
 }  // namespace notation

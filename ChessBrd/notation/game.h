@@ -18,6 +18,12 @@ struct GameRecord {
   bool operator==(const GameRecord&) const = default;
 };
 
+class GameReplay;
+
+// How the game stands at its end (GameReplay::Result), or "*" for a game
+// that cannot be replayed.
+std::string ResultOf(const GameRecord& game);
+
 class GameReplay {
  public:
   explicit GameReplay(const FenPosition& start);
