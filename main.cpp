@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <iostream>
 
+#include "ChessPrg/commandline.h"
 #include "ChessPrg/form1.h"
 
 namespace {
@@ -20,6 +22,9 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const TWindowArguments arguments = ParseWindowArguments(argc, argv);
+  if (const std::optional<int> status = AnswerWithoutWindow(arguments, std::cout, std::cerr))
+    return *status;
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "talvic-quadrilo: no graphical display found (DISPLAY and WAYLAND_DISPLAY are "
@@ -34,7 +39,9 @@ int main(int argc, char* argv[]) {
   form.show();
   // A game file named on the command line opens once the window is up, so
   // that a message about it has a window to stand on.
-  if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
-    QTimer::singleShot(0, &form, [&form, path = arguments.at(1)] { form.OpenGameFile(path); });
+  if (!arguments.Files.empty()) {
+    const QString path = QString::fromLocal8Bit(arguments.Files.front());
+    QTimer::singleShot(0, &form, [&form, path] { form.OpenGameFile(path); });
+  }
   return application.exec();
 }

@@ -12,14 +12,15 @@
 
 #include "ChessBrd/game/chessbrd.h"
 #include "ChessPrg/helpviewer.h"
+#include "ChessPrg/movelist.h"
 #include "ChessPrg/randomgen.h"
 #include "ChessPrg/trace.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QMenu;
+
 class QPushButton;
 class QSpinBox;
 class TImage;
@@ -49,7 +50,7 @@ class TForm1 : public QWidget {
   QSpinBox* SpinEdit1;
   QCheckBox* CheckBoxLines;
   QLabel* Label1;
-  QListWidget* ListBox1;
+  TMoveList* ListBox1;
   TRadioGroup* RadioGroup2;
   QComboBox* ComboBox1;
   QLabel* Label2;
@@ -114,7 +115,6 @@ class TForm1 : public QWidget {
   void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -130,6 +130,5 @@ class TForm1 : public QWidget {
   THelpSystem FHelp;
   TRandomGenerator FRandom;
   TTrace FTrace;
-  bool FUpdatingList = false;
   bool FShownOnce = false;
 };

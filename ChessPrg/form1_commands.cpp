@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -32,8 +31,6 @@ void TForm1::CreateGameCommands() {
   ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ListBox1, &QListWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { ShowListMenu(ListBox1->viewport()->mapToGlobal(pos)); });
-  // The list box takes Ctrl+C for itself unless told otherwise.
-  ListBox1->installEventFilter(this);
   setAcceptDrops(true);
 }
 
@@ -45,20 +42,6 @@ void TForm1::ShowListMenu(const QPoint& globalPos) {
     ListMenuSections[i](*ListMenu);
   }
   ListMenu->popup(globalPos);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ListBox1 && event->type() == QEvent::ShortcutOverride) {
-    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-    for (const QAction* action : actions()) {
-      if (action->shortcut() == pressed) {
-        // Left unaccepted, the key goes to the window's shortcut.
-        event->ignore();
-        return true;
-      }
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

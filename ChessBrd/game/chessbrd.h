@@ -347,6 +347,10 @@ class TChessBrd : public TGraphicControl {
   // start: 1 and 0 unless SetFen gave others.
   int FFirstMoveNumber = 1;
   int FStartHalfMoveClock = 0;
+  // Moves whose pipeline has begun and not yet returned (more than one only
+  // when a handler makes a move itself). While any is under way, neither the
+  // engine poll nor an engine makes a move of its own.
+  int FMovesUnderWay = 0;
 
   friend class TChessBrdTestAccess;
 };

@@ -6,6 +6,14 @@
 bool TChessBrd::MakeMove(Square from, Square to) {
   FGameEnded = false;
   if (!IsLegalMove(from, to)) return false;
+  // Until the move has ended, no engine may start another one: a glide
+  // repaints the window synchronously, and a game-end message waits in a
+  // nested event loop, and the engine poll runs in both.
+  struct UnderWay {
+    int& count;
+    explicit UnderWay(int& c) : count(c) { ++count; }
+    ~UnderWay() { --count; }
+  } underWay(FMovesUnderWay);
 
   const Square enPassantBefore = FEnPassant;
   if (FCurrentMove == 1 && !FWhiteToMove && !FMoveOneWhiteRecorded) {

@@ -25,7 +25,11 @@ void TChessBrd::CreateEngineThread() {
   links.CastlingAllowed = &FCastlingAllowed;
   links.SearchDepth = &FSearchDepth;
   links.ThinkingPriority = &FThinkingPriority;
-  links.MakeMoveProc = [this](Square from, Square to) { return MakeMove(from, to); };
+  // A hand-off that reaches the main thread while another move is still
+  // under way (served by a nested event loop) is dropped like a refused move.
+  links.MakeMoveProc = [this](Square from, Square to) {
+    return FMovesUnderWay == 0 && MakeMove(from, to);
+  };
   links.ThinkingDoneProc = [this](TObject* Sender) { ThinkingDone(Sender); };
   FThread->SetLinks(links);
   FThread->SetPriority(FThinkingPriority);
@@ -79,7 +83,7 @@ void TChessBrd::ComputerMove() {
     FThread->Wake();
     return;
   }
-  if (!ComputerToMove() || !OnCalculateMove || FHalted) return;
+  if (!ComputerToMove() || !OnCalculateMove || FHalted || FMovesUnderWay > 0) return;
   Square oldsq = None;
   Square newsq = None;
   OnCalculateMove(this, oldsq, newsq);
@@ -103,7 +107,7 @@ void TChessBrd::ThinkingDone(TObject*) {
 }
 
 void TChessBrd::EnginePoll() {
-  if (!FHalted && FCustomEngine && ComputerToMove() && !Designing() && !Loading()) ComputerMove();
+  if (FMovesUnderWay == 0 && !FHalted && FCustomEngine && ComputerToMove() && !Designing() && !Loading()) ComputerMove();
 }
 
 bool TChessBrd::WndProc(QEvent* event) {

@@ -93,6 +93,12 @@ TEST_F(GameFilesTest, CopyShortcutsWorkWhateverControlHasTheFocus) {
     Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(Clipboard().endsWith("1. e4 e5 *\n")) << w->objectName().toStdString();
   }
+  // With a line chosen in the list too.
+  Window->ListBox1->setFocus();
+  Window->ListBox1->setCurrentRow(1);
+  SetClipboard("vuoto");
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard(), fen);
   // The list kept its lines: its own copy did not run, nor a click.
   EXPECT_EQ(ListLines().size(), 2);
   EXPECT_EQ(QString::fromStdString(Board().Fen()), fen);
@@ -189,10 +195,7 @@ TEST_F(GameFilesTest, TheComputerAnswersALoadedGameWhenItIsToMove) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return ListLines().size() == 4; }, 10000));
   EXPECT_TRUE(Board().WhiteToMove());
 
-  // The random engine answers at once, as after any move. (Without the
-  // glide: an animated move on the offscreen platform's shown window
-  // crashes inside Qt's repaint, loaded game or not.)
-  Board().SetAnimateMoves(false);
+  // The random engine answers at once, as after any move.
   Window->ComboBox2->setCurrentIndex(1);
   ASSERT_TRUE(Window->OpenGameFile(Write("due.pgn", "1. d4 d5 2. c4 *\n")));
   EXPECT_EQ(ListLines().size(), 4);
