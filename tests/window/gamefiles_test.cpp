@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QUrl>
@@ -99,6 +100,12 @@ TEST_F(GameFilesTest, CopyShortcutsWorkWhateverControlHasTheFocus) {
   SetClipboard("vuoto");
   Press(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(Clipboard(), fen);
+  // The spin edit's own text editing keeps its copy and paste.
+  Window->SpinEdit1->setFocus();
+  Window->SpinEdit1->selectAll();
+  SetClipboard("vuoto");
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard(), "3");
   // The list kept its lines: its own copy did not run, nor a click.
   EXPECT_EQ(ListLines().size(), 2);
   EXPECT_EQ(QString::fromStdString(Board().Fen()), fen);
