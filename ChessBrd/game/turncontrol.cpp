@@ -55,7 +55,12 @@ bool TChessBrd::Thinking() const {
 }
 
 void TChessBrd::StopThinking() {
-  if (!FCustomEngine && FThread != nullptr && !FGameEnded) {
+  // A game-end handler runs inside the move that ended the game, maybe inside
+  // the engine's own hand-off, and must not wait for it. Once that move has
+  // returned, the next game's engine is stopped like any other, although
+  // FGameEnded stays set until the next move.
+  const bool insideGameEnd = FGameEnded && FMovesUnderWay > 0;
+  if (!FCustomEngine && FThread != nullptr && !insideGameEnd) {
     FThread->FStopRequested = true;
     FThread->Wake();
     // At rest means suspended, finished, or blocked in one of its own

@@ -192,7 +192,9 @@ TEST_F(GameText, RandomGamesComeBackThroughPgnMoveForMove) {
     for (int half = 2; half <= 2 * Access::EndMove(board) + 1; ++half) {
       const bool gone = board.GotoMove(half / 2, half % 2 == 0);
       ASSERT_EQ(loaded.GotoMove(half / 2, half % 2 == 0), gone) << half;
-      if (gone) EXPECT_EQ(loaded.Fen(), board.Fen()) << half;
+      if (gone) {
+        EXPECT_EQ(loaded.Fen(), board.Fen()) << half;
+      }
     }
   }
 }
