@@ -1,6 +1,8 @@
 // What a move does to a position besides moving its piece.
 #include "ChessBrd/rules/makemove.h"
 
+#include <optional>
+
 namespace rules {
 namespace {
 
@@ -27,45 +29,30 @@ const CastlingRookMove* CastlingFor(char moved, Square from, Square to) {
 // The rook on a corner that something lands on has been taken, and a rook
 // arriving there later from elsewhere is not the one the right belongs to.
 CastleSet RightsAfterMove(CastleSet rights, Square from, Square to) {
-  switch (from) {
-    case A1:
-      rights.Exclude(WhiteQueenSide);
-      break;
-    case H1:
-      rights.Exclude(WhiteKingSide);
-      break;
-    case E1:
-      rights.Exclude(WhiteQueenSide);
-      rights.Exclude(WhiteKingSide);
-      break;
-    case A8:
-      rights.Exclude(BlackQueenSide);
-      break;
-    case H8:
-      rights.Exclude(BlackKingSide);
-      break;
-    case E8:
-      rights.Exclude(BlackQueenSide);
-      rights.Exclude(BlackKingSide);
-      break;
-    default:
-      break;
+  // The right that the rook on a corner square carries.
+  const auto cornerRight = [](Square s) -> std::optional<CanStillCastle> {
+    switch (s) {
+      case A1:
+        return WhiteQueenSide;
+      case H1:
+        return WhiteKingSide;
+      case A8:
+        return BlackQueenSide;
+      case H8:
+        return BlackKingSide;
+      default:
+        return std::nullopt;
+    }
+  };
+  if (from == E1) {
+    rights.Exclude(WhiteQueenSide);
+    rights.Exclude(WhiteKingSide);
+  } else if (from == E8) {
+    rights.Exclude(BlackQueenSide);
+    rights.Exclude(BlackKingSide);
   }
-  switch (to) {
-    case A1:
-      rights.Exclude(WhiteQueenSide);
-      break;
-    case H1:
-      rights.Exclude(WhiteKingSide);
-      break;
-    case A8:
-      rights.Exclude(BlackQueenSide);
-      break;
-    case H8:
-      rights.Exclude(BlackKingSide);
-      break;
-    default:
-      break;
+  for (const Square s : {from, to}) {
+    if (const auto right = cornerRight(s)) rights.Exclude(*right);
   }
   return rights;
 }
