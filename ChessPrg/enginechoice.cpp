@@ -212,10 +212,3 @@ void TEngineChoice::OpenDialog() {
 void TEngineChoice::AppendToMenu(QMenu& menu) const {
   menu.addAction(FDialogAction);
 }
-
-QString TEngineChoice::EngineName() const {
-  if (FBoard->CustomEngine()) return "Custom (random)";
-  const TEngineSpec engine = FBoard->Engine();
-  if (engine.BuiltIn()) return "Olvek";
-  return QString::fromStdString(engine.Name);
-}

@@ -74,10 +74,6 @@ class TEngineChoice : public QObject {
   // The commands of this section, for a context menu.
   void AppendToMenu(QMenu& menu) const;
 
-  // Who plays for the computer, for game records: "Olvek", "Custom
-  // (random)" or the engine's "id name".
-  QString EngineName() const;
-
   // Runs whenever an engine has been listed.
   std::function<void()> OnEnginesChanged;
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "ChessPrg/enginechoice.h"
+#include "ChessPrg/gamefiles.h"
 #include "ChessPrg/image.h"
 #include "ChessPrg/messagebox.h"
 #include "ChessPrg/programfiles.h"
@@ -56,20 +57,8 @@ TForm1::TForm1(QWidget* parent, const QString& programFolder)
   setWindowIcon(QIcon(":/window/talvic-quadrilo.png"));
   ConnectControls();
   FormCreate();
-  EngineChoice = new TEngineChoice(this, ComboBox2, ChessBrd1);
-  // Looked up at each message: the tests replace ShowMessage after this.
-  EngineChoice->ShowMessage = [this](const QString& text) { ShowMessage(text); };
-  if (FTrace.Enabled()) EngineChoice->Trace = [this](const QString& line) { FTrace.Line(line); };
-  ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    MoveListMenu()->exec(ListBox1->viewport()->mapToGlobal(at));
-  });
-}
-
-std::unique_ptr<QMenu> TForm1::MoveListMenu() {
-  auto menu = std::make_unique<QMenu>(this);
-  EngineChoice->AppendToMenu(*menu);
-  return menu;
+  CreateGameCommands();
+  CreateEngineChoice();
 }
 
 // The board goes first, with its handlers cleared: nothing it does while it
@@ -277,6 +266,7 @@ void TForm1::ChessBrd1LegalMove(TObject*, Square, Square) {
 }
 
 void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
+  GameFiles->KeepFinishedGame();
   FTrace.Line("message Scacco matto!");
   ShowMessage("Scacco matto!");
   FTrace.Line("message closed");
@@ -284,6 +274,7 @@ void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
 }
 
 void TForm1::ChessBrd1Draw(TObject*) {
+  GameFiles->KeepFinishedGame();
   FTrace.Line("message Stallo. Partita pari.");
   ShowMessage("Stallo. Partita pari.");
   FTrace.Line("message closed");
@@ -325,6 +316,8 @@ bool TForm1::AnyLegalMoveForRandomEngine() const {
 }
 
 void TForm1::UpdateListBox() {
+  // The list no longer shows a finished game.
+  if (GameFiles) GameFiles->ForgetFinishedGame();
   TStringList list;
   ChessBrd1->GetMoveList(list);
   ListBox1->clear();

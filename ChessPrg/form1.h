@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <memory>
+#include <vector>
 
 #include "ChessBrd/game/chessbrd.h"
 #include "ChessPrg/helpviewer.h"
@@ -26,6 +26,7 @@ class QPushButton;
 class QSpinBox;
 class TImage;
 class TRadioGroup;
+class TGameFiles;
 
 class TForm1 : public QWidget {
  public:
@@ -66,12 +67,6 @@ class TForm1 : public QWidget {
   TImage* ImageFr40;
   TImage* ImageCm36;
 
-  // The UCI engines of "Motore:" after its two own entries, and their
-  // dialog (Ctrl+E, or the move list's context menu).
-  TEngineChoice* EngineChoice = nullptr;
-  // The move list's context menu, as a right click shows it.
-  std::unique_ptr<QMenu> MoveListMenu();
-
   THelpSystem& Help() { return FHelp; }
   const TRandomGenerator& Random() const { return FRandom; }
 
@@ -101,8 +96,30 @@ class TForm1 : public QWidget {
 
   void UpdateListBox();
 
+  // ---- Beyond the specified window (form1_commands.cpp) ------------------
+  // Saving, opening, copying and pasting games and positions; its actions
+  // carry the window's shortcuts.
+  TGameFiles* GameFiles = nullptr;
+  // The UCI engines of "Motore:" after its two own entries, and their
+  // dialog (Ctrl+E, or the move list's context menu).
+  TEngineChoice* EngineChoice = nullptr;
+  // The move list's context menu (right button) is built from these
+  // sections, in order, with a separator between two; a feature adds its
+  // own with one push_back.
+  std::vector<std::function<void(QMenu&)>> ListMenuSections;
+  // The menu as last shown, nullptr before.
+  QMenu* ListMenu = nullptr;
+  void ShowListMenu(const QPoint& globalPos);
+  // Opens a PGN file, as the command line and a dropped file do.
+  bool OpenGameFile(const QString& path);
+  // Who plays a side, as a saved game names them: "Umano", or the engine.
+  QString PlayerName(bool white) const;
+  QString EngineName() const;
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateControls();
@@ -111,6 +128,8 @@ class TForm1 : public QWidget {
   void FormCreate();
   void CentreOnScreen();
   void TraceControls();
+  void CreateGameCommands();
+  void CreateEngineChoice();
   bool AnyLegalMoveForRandomEngine() const;
 
   QString FProgramFolder;

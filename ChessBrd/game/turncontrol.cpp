@@ -61,7 +61,12 @@ bool TChessBrd::Thinking() const {
 }
 
 void TChessBrd::StopThinking() {
-  if (!FCustomEngine && FThread != nullptr && !FGameEnded) HaltEngineThread();
+  // A game-end handler runs inside the move that ended the game, maybe inside
+  // the engine's own hand-off, and must not wait for it. Once that move has
+  // returned, the next game's engine is stopped like any other, although
+  // FGameEnded stays set until the next move.
+  const bool insideGameEnd = FGameEnded && FMovesUnderWay > 0;
+  if (!FCustomEngine && FThread != nullptr && !insideGameEnd) HaltEngineThread();
   FHalted = true;
 }
 
@@ -89,9 +94,10 @@ void TChessBrd::HaltEngineThread() {
 
 void TChessBrd::SetEngine(const TEngineSpec& value) {
   if (value == FEngine.Load()) return;
-  // Running: passing, not stopped. Inside a game-end report the thread
-  // cannot be waited for; it reads the choice at its next pass.
-  const bool running = FThread != nullptr && !FCustomEngine && !FGameEnded &&
+  // Running: passing, not stopped. Inside the move that ended a game the
+  // thread cannot be waited for; it reads the choice at its next pass.
+  const bool insideGameEnd = FGameEnded && FMovesUnderWay > 0;
+  const bool running = FThread != nullptr && !FCustomEngine && !insideGameEnd &&
                        !FThread->FStopRequested && !FThread->Suspended();
   if (running) HaltEngineThread();
   FEngine.Store(value);

@@ -68,14 +68,14 @@ TEST_F(EngineWindowTest, ChoosingAnEngineMakesItTheComputersWithItsRememberedStr
   const std::string line = Fakes.Path("line");
   Window->EngineChoice->SetStrength(line, {2500, 1200});
   Discover({line});
-  EXPECT_EQ(Window->EngineChoice->EngineName(), "Olvek");
+  EXPECT_EQ(Window->EngineName(), "Olvek");
   Window->ComboBox2->setCurrentIndex(2);
   TEngineSpec chosen = Board().Engine();
   EXPECT_EQ(chosen.Path, line);
   EXPECT_EQ(chosen.Name, "Fake line");
   EXPECT_EQ(chosen.MoveTimeMs, 2500);
   EXPECT_EQ(chosen.Elo, 1200);
-  EXPECT_EQ(Window->EngineChoice->EngineName(), "Fake line");
+  EXPECT_EQ(Window->EngineName(), "Fake line");
   // Black is the computer's: the engine answers the person's move.
   ASSERT_TRUE(Board().HumanMove(E2, E4));
   ASSERT_TRUE(WaitForMoves(2));
@@ -83,11 +83,11 @@ TEST_F(EngineWindowTest, ChoosingAnEngineMakesItTheComputersWithItsRememberedStr
 
   Window->ComboBox2->setCurrentIndex(1);
   EXPECT_TRUE(Board().CustomEngine());
-  EXPECT_EQ(Window->EngineChoice->EngineName(), "Custom (random)");
+  EXPECT_EQ(Window->EngineName(), "Casuale");
   Window->ComboBox2->setCurrentIndex(0);
   EXPECT_FALSE(Board().CustomEngine());
   EXPECT_TRUE(Board().Engine().BuiltIn());
-  EXPECT_EQ(Window->EngineChoice->EngineName(), "Olvek");
+  EXPECT_EQ(Window->EngineName(), "Olvek");
 }
 
 struct FaultCase {
@@ -192,9 +192,13 @@ TEST_F(EngineWindowTest, CtrlEAndTheMoveListsMenuOpenTheDialog) {
   ASSERT_TRUE(RunEventsUntil([&] { return Window->EngineChoice->Dialog()->isVisible(); }));
   Window->EngineChoice->Dialog()->close();
 
-  const std::unique_ptr<QMenu> menu = Window->MoveListMenu();
-  ASSERT_EQ(menu->actions().size(), 1);
-  QAction* open = menu->actions()[0];
+  Window->ShowListMenu(Window->ListBox1->mapToGlobal(QPoint(10, 10)));
+  ASSERT_NE(Window->ListMenu, nullptr);
+  QAction* open = nullptr;
+  for (QAction* action : Window->ListMenu->actions())
+    if (action->shortcut() == QKeySequence("Ctrl+E")) open = action;
+  ASSERT_NE(open, nullptr) << "the engines' section of the move list's menu";
+  Window->ListMenu->hide();
   EXPECT_EQ(open->text(), QString::fromUtf8("Motori e forza\u2026"));
   EXPECT_EQ(open->shortcut(), QKeySequence("Ctrl+E"));
   open->trigger();
