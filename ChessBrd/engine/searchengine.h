@@ -34,7 +34,8 @@ struct TGameMove {
 // The game as an engine is told it: where it began, the moves since, and
 // the position they lead to (the one to search).
 struct TGamePosition {
-  TBoardState Start;
+  // The start as FEN; empty for the initial position.
+  std::string StartFen;
   std::vector<TGameMove> Moves;
   TBoardState Current;
 };

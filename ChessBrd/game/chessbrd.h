@@ -236,8 +236,7 @@ class TChessBrd : public TGraphicControl {
 
   // ---- External engines (game/enginegame) --------------------------------
   TBoardState CurrentState() const;
-  // The game up to the position shown: from the earliest recorded position
-  // whose moves lead, unbroken, to it.
+  // The game up to the position shown, as an external engine is told it.
   TGamePosition EngineGame() const;
   TEngineMoveVerdict PlayEngineMove(const TGamePosition& searched, const TSearchOutcome& outcome);
   void EngineFailed(const TEngineFault& fault);

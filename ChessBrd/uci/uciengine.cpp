@@ -18,7 +18,7 @@ bool StartsWithWord(std::string_view line, std::string_view word) {
 
 // One list is the other one cut short: the same game, moved on or taken back.
 bool SameGame(const TGamePosition& a, const TGamePosition& b) {
-  if (a.Start != b.Start) return false;
+  if (a.StartFen != b.StartFen) return false;
   const std::size_t n = std::min(a.Moves.size(), b.Moves.size());
   return std::equal(a.Moves.begin(), a.Moves.begin() + std::ptrdiff_t(n), b.Moves.begin());
 }

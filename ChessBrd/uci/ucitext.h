@@ -18,14 +18,6 @@ std::vector<std::string_view> UciWords(std::string_view line);
 // "e2e4", "e7e8q"; "0000" for a move without squares.
 std::string UciMoveText(const TGameMove& move);
 
-// The position as FEN, for the position command only. The castling field
-// keeps a right only where its king and rook stand at home, and the en
-// passant field only a square that a pawn has just passed over: a program
-// told of a right without its rook may misbehave. The half-move clock is 0,
-// since the board keeps none.
-// To be replaced by the notation library's FEN writer once the board has one.
-std::string UciFen(const TBoardState& state);
-
 // "position startpos moves ..." or "position fen ... moves ...".
 std::string UciPositionCommand(const TGamePosition& game);
 

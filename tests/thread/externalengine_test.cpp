@@ -16,6 +16,7 @@
 #include "ChessBrd/engine/chessthread.h"
 #include "ChessBrd/game/chessbrd.h"
 #include "ChessBrd/uci/faultmessage.h"
+#include "ChessBrd/uci/ucitext.h"
 #include "tests/thread/eventloop.h"
 #include "tests/uci/children.h"
 #include "tests/uci/fakeengines.h"
@@ -23,6 +24,7 @@
 class TChessBrdTestAccess {
  public:
   static TChessThread* Thread(TChessBrd& b) { return b.FThread; }
+  static TGamePosition EngineGame(const TChessBrd& b) { return b.EngineGame(); }
 };
 
 namespace {
@@ -97,6 +99,29 @@ TEST_F(ExternalEngine, TheBuiltInEngineIsTheDefaultAndAStoppedComputerStaysStopp
   ASSERT_TRUE(game.WaitForMoves(3));
   EXPECT_EQ(game.Moves[2], std::make_pair(E7, E5)) << "the line's answer to 1. e4";
   EXPECT_TRUE(game.Faults.empty());
+}
+
+// What an engine is told of the board's game: the moves up to the position
+// shown from where the game began, or, when the board was set up by hand
+// since, that position alone.
+TEST_F(ExternalEngine, IsToldTheGameUpToThePositionShown) {
+  Game game;
+  const auto told = [&] { return UciPositionCommand(Access::EngineGame(*game.Board)); };
+  EXPECT_EQ(told(), "position startpos");
+  for (auto [from, to] : {std::pair{E2, E4}, {E7, E5}, {G1, F3}}) game->HumanMove(from, to);
+  EXPECT_EQ(told(), "position startpos moves e2e4 e7e5 g1f3");
+  game->MoveBack();
+  EXPECT_EQ(told(), "position startpos moves e2e4 e7e5");
+  game->SetCastlingAllowed(CastleSet{WhiteKingSide});
+  EXPECT_EQ(told(), "position fen rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w K e6 0 2");
+
+  ASSERT_FALSE(game->SetFen("8/P3k3/8/8/8/8/8/4K3 w - - 3 60").has_value());
+  EXPECT_EQ(told(), "position fen 8/P3k3/8/8/8/8/8/4K3 w - - 3 60");
+  ASSERT_TRUE(game->HumanMove(A7, A8));
+  ASSERT_TRUE(game->HumanMove(E7, E6));
+  EXPECT_EQ(told(), "position fen 8/P3k3/8/8/8/8/8/4K3 w - - 3 60 moves a7a8q e7e6");
+  game->SetPosition("    k                                                       K   ");
+  EXPECT_EQ(told(), "position fen 4k3/8/8/8/8/8/8/4K3 w - - 1 61");
 }
 
 // The game that ThreadSanitizer watches: stockfish plays, and every few

@@ -36,32 +36,20 @@ TEngineSpec Spec(const std::string& path) {
   return spec;
 }
 
-TGamePosition Game(const char* placement, bool white, std::vector<TGameMove> moves = {}) {
+TGamePosition Game(const std::string& fen, std::vector<TGameMove> moves = {}) {
   TGamePosition game;
-  std::copy(placement, placement + 64, game.Start.Placement.begin());
-  game.Start.WhiteToMove = white;
-  game.Start.Castling = CastleSet{};
+  game.StartFen = fen;
   game.Moves = std::move(moves);
-  game.Current = game.Start;
   return game;
 }
 
-const char kInitial[] = "rnbqkbnrpppppppp                                PPPPPPPPRNBQKBNR";
-
 TGamePosition InitialGame(std::vector<TGameMove> moves = {}) {
-  TGamePosition game = Game(kInitial, true, std::move(moves));
-  game.Start.Castling = CastleSet::All();
-  return game;
+  return Game("", std::move(moves));
 }
 
 // White mates with Ra1-a8: king g1, rook a1; Black king g8 behind its pawns.
 TGamePosition MateInOne() {
-  std::string cells(64, ' ');
-  cells[G8 - 1] = 'k';
-  cells[F7 - 1] = cells[G7 - 1] = cells[H7 - 1] = 'p';
-  cells[A1 - 1] = 'R';
-  cells[G1 - 1] = 'K';
-  return Game(cells.c_str(), true);
+  return Game("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
 }
 
 class UciEngine : public ::testing::Test {
@@ -87,13 +75,7 @@ TEST_F(UciEngine, StockfishIntroducesItselfAndFindsTheMate) {
 // Black's, must not be taken for the next search's, in the same game one
 // move on, where White mates with Re1-e8.
 TEST_F(UciEngine, AStoppedSearchsAnswerIsNeverTakenForTheNextOne) {
-  std::string cells(64, ' ');
-  cells[G8 - 1] = 'k';
-  cells[F7 - 1] = cells[G7 - 1] = cells[H7 - 1] = 'p';
-  cells[A4 - 1] = 'p';
-  cells[E1 - 1] = 'R';
-  cells[G1 - 1] = 'K';
-  const TGamePosition blackToMove = Game(cells.c_str(), false);
+  const TGamePosition blackToMove = Game("6k1/5ppp/8/8/p7/8/8/4R1K1 b - - 0 1");
   TUciEngine engine(Spec(TQ_STOCKFISH), Stop);
   ASSERT_EQ(engine.Start(), TUciEngine::TStart::Ready);
   engine.SetPosition(blackToMove);

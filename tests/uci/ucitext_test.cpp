@@ -9,89 +9,21 @@
 
 namespace {
 
-TBoardState State(const std::string& placement, bool white, CastleSet castling = CastleSet{},
-                  Square ep = None, int moveNumber = 1) {
-  TBoardState s;
-  std::memcpy(s.Placement.data(), placement.data(), 64);
-  s.WhiteToMove = white;
-  s.Castling = castling;
-  s.EnPassant = ep;
-  s.MoveNumber = moveNumber;
-  return s;
-}
-
-// The placement with these pieces on an empty board, as FBoard's cells.
-std::string Pieces(std::initializer_list<std::pair<Square, char>> pieces) {
-  std::string cells(64, ' ');
-  for (const auto& [square, piece] : pieces) cells[square - 1] = piece;
-  return cells;
-}
-
-const std::string kInitial = "rnbqkbnrpppppppp" + std::string(32, ' ') + "PPPPPPPPRNBQKBNR";
-// After 1. e4: the pawn stands on e4, e3 passed over.
-const std::string kAfterE4 = [] {
-  std::string cells = kInitial;
-  std::swap(cells[E2 - 1], cells[E4 - 1]);
-  return cells;
-}();
-// Kings and rooks at home, nothing else.
-const std::string kRooks =
-    Pieces({{A8, 'r'}, {E8, 'k'}, {H8, 'r'}, {A1, 'R'}, {E1, 'K'}, {H1, 'R'}});
-
-struct FenCase {
-  const char* Name;
-  TBoardState State;
-  const char* Fen;
-};
-
-class Fen : public ::testing::TestWithParam<FenCase> {};
-
-TEST_P(Fen, IsWrittenAsTheEngineReadsIt) {
-  EXPECT_EQ(UciFen(GetParam().State), GetParam().Fen);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Positions, Fen,
-    ::testing::Values(
-        FenCase{"Initial", State(kInitial, true, CastleSet::All()),
-                "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-        FenCase{"AfterE4", State(kAfterE4, false, CastleSet::All(), E3),
-                "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
-        // An en passant square without the pawn that passed it is none.
-        FenCase{"EnPassantWithoutItsPawn", State(kInitial, false, CastleSet::All(), E3),
-                "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1"},
-        // ... and so is one for the wrong side.
-        FenCase{"EnPassantForTheSideToMove", State(kAfterE4, true, CastleSet::All(), E3),
-                "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"},
-        FenCase{"AllRightsWithTheirRooks", State(kRooks, true, CastleSet::All(), None, 30),
-                "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 30"},
-        // Rights whose rook or king is gone are left out; an empty set is "-".
-        FenCase{"RightsWithoutTheirRooks",
-                State(Pieces({{E8, 'k'}, {H8, 'r'}, {A1, 'R'}, {E1, 'K'}}), true, CastleSet::All(),
-                      None, 5),
-                "4k2r/8/8/8/8/8/8/R3K3 w Qk - 0 5"},
-        FenCase{"RightsWithoutTheirKings",
-                State(Pieces({{A8, 'r'}, {H8, 'r'}, {D2, 'k'}, {A1, 'R'}, {E1, 'K'}, {H1, 'R'}}),
-                      false, CastleSet{WhiteKingSide, BlackQueenSide}),
-                "r6r/8/8/8/8/8/3k4/R3K2R b K - 0 1"},
-        FenCase{"NoRights", State(kRooks, true, CastleSet{}), "r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1"}),
-    [](const auto& info) { return std::string(info.param.Name); });
-
 TEST(PositionCommand, NamesTheInitialPositionStartposAndListsTheMoves) {
   TGamePosition game;
-  game.Start = State(kInitial, true, CastleSet::All());
   EXPECT_EQ(UciPositionCommand(game), "position startpos");
   game.Moves = {{E2, E4, 0}, {E7, E5, 0}, {G1, F3, 0}};
   EXPECT_EQ(UciPositionCommand(game), "position startpos moves e2e4 e7e5 g1f3");
+  game.StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+  EXPECT_EQ(UciPositionCommand(game), "position startpos moves e2e4 e7e5 g1f3");
   // Any other start, even the initial placement without its rights, is FEN.
-  game.Start.Castling = CastleSet{WhiteKingSide};
+  game.StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w K - 0 1";
   EXPECT_EQ(UciPositionCommand(game),
             "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w K - 0 1 moves e2e4 e7e5 "
             "g1f3");
-  game.Start = State(kAfterE4, false, CastleSet::All(), E3);
+  game.StartFen = "8/P3k3/8/8/8/8/8/4K3 w - - 0 60";
   game.Moves = {{A7, A8, 'n'}};
-  EXPECT_EQ(UciPositionCommand(game),
-            "position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1 moves a7a8n");
+  EXPECT_EQ(UciPositionCommand(game), "position fen 8/P3k3/8/8/8/8/8/4K3 w - - 0 60 moves a7a8n");
 }
 
 struct BestMoveCase {
