@@ -346,13 +346,7 @@ TEST_F(ExternalEngine, ABoardReleasedWhileItsProgramThinksLeavesNoProcess) {
 // promotion is still a queen.
 TEST_F(ExternalEngine, AnUnderpromotionIsPlayedAsTheProgramChoseIt) {
   Game game;
-  std::string cells(64, ' ');
-  cells[A7 - 1] = 'P';
-  cells[H2 - 1] = 'p';
-  cells[E1 - 1] = 'K';
-  cells[E8 - 1] = 'k';
-  game->SetPosition(cells);
-  game->SetCastlingAllowed(CastleSet{});
+  ASSERT_FALSE(game->SetFen("4k3/P7/8/8/8/8/7p/4K3 w - - 0 1").has_value());
   game->SetEngine(Program(Fakes.Path("promote")));
   game->SetComputerPlaysWhite(true);
   ASSERT_TRUE(game.WaitForMoves(1));
@@ -367,13 +361,7 @@ TEST_F(ExternalEngine, AnUnderpromotionIsPlayedAsTheProgramChoseIt) {
 // position is not asked about again until it changes.
 TEST_F(ExternalEngine, NoMoveInAPositionWithoutOneIsNoFault) {
   Game game;
-  std::string cells(64, ' ');
-  cells[A8 - 1] = 'k';
-  cells[B6 - 1] = 'Q';
-  cells[C1 - 1] = 'K';
-  game->SetPosition(cells);
-  game->SetWhiteToMove(false);
-  game->SetCastlingAllowed(CastleSet{});
+  ASSERT_FALSE(game->SetFen("k7/8/1Q6/8/8/8/8/2K5 b - - 0 1").has_value());
   game->SetEngine(Program(TQ_STOCKFISH));
   game->SetComputerPlaysBlack(true);
   TChessThread& thread = game.Thread();
