@@ -280,7 +280,6 @@ class TChessEngine {
   std::int32_t FDirectionCount[6];
   std::int32_t FDirections[6][8];
   std::int32_t FCastleKeep[64];
-  std::int32_t FPieceValue[5];
 
   // Kept beside the arrays by loading, PlayMove and UnplayMove: the squares
   // of each colour and of each colour's pieces, and the sum of FPieceSquare

@@ -5,6 +5,7 @@
 
 #include "ChessBrd/engine/bitboards.h"
 #include "ChessBrd/engine/chessengine.h"
+#include "ChessBrd/engine/evaltables.h"
 
 using namespace engine;
 
@@ -13,11 +14,11 @@ void TChessEngine::BuildPieceSquare() {
   for (int i = 0; i < 64; ++i) {
     for (int c = kWhite; c <= kBlack; ++c) {
       const int t = c == kWhite ? i : FMirror[i];
-      FPieceSquare[c][kPawn][i] = PawnSquareTable[t] + 100;
-      FPieceSquare[c][kKnight][i] = MinorSquareTable[t] + 300;
-      FPieceSquare[c][kBishop][i] = MinorSquareTable[t] + 300;
-      FPieceSquare[c][kRook][i] = 500;
-      FPieceSquare[c][kQueen][i] = 900;
+      FPieceSquare[c][kPawn][i] = PawnSquareTable[t] + kPieceValue[kPawn];
+      FPieceSquare[c][kKnight][i] = MinorSquareTable[t] + kPieceValue[kKnight];
+      FPieceSquare[c][kBishop][i] = MinorSquareTable[t] + kPieceValue[kBishop];
+      FPieceSquare[c][kRook][i] = kPieceValue[kRook];
+      FPieceSquare[c][kQueen][i] = kPieceValue[kQueen];
     }
   }
   for (int c = kWhite; c <= kBlack; ++c) {
@@ -27,7 +28,7 @@ void TChessEngine::BuildPieceSquare() {
     for (int i = 0; i < 64; ++i) {
       const int piece = FSquarePiece[i];
       if (FSquareColor[i] == o && piece >= kKnight && piece <= kQueen)
-        material += FPieceValue[piece];
+        material += kPieceValue[piece];
       if (FSquareColor[i] == c && piece == kKing) king = i;
     }
     for (int i = 0; i < 64; ++i) {

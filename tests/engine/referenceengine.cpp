@@ -224,11 +224,11 @@ void TReferenceEngine::BuildPieceSquare() {
   for (int i = 0; i < 64; ++i) {
     for (int c = 0; c < 2; ++c) {
       const int t = c == kWhite ? i : i ^ 56;
-      PieceSquare[c][kPawn][i] = kPawnSquareTable[t] + 100;
-      PieceSquare[c][kKnight][i] = kMinorSquareTable[t] + 300;
-      PieceSquare[c][kBishop][i] = kMinorSquareTable[t] + 300;
-      PieceSquare[c][kRook][i] = 500;
-      PieceSquare[c][kQueen][i] = 900;
+      PieceSquare[c][kPawn][i] = kPawnSquareTable[t] + kPieceValue[kPawn];
+      PieceSquare[c][kKnight][i] = kMinorSquareTable[t] + kPieceValue[kKnight];
+      PieceSquare[c][kBishop][i] = kMinorSquareTable[t] + kPieceValue[kBishop];
+      PieceSquare[c][kRook][i] = kPieceValue[kRook];
+      PieceSquare[c][kQueen][i] = kPieceValue[kQueen];
       PieceSquare[c][kKing][i] = 0;
     }
   }
