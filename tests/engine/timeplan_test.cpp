@@ -2,6 +2,7 @@
 // and a depth begun only when its expected cost fits the move's share.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "tools/talvic-engine/timeplan.h"
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TClockCase{5000, 0, kHuge, 0}, TClockCase{-kHuge - 1, -kHuge - 1, 0, 0}));
 
 TEST(ClockPlan, ShareIsTheClockOverTheMovesToGoPlusTheIncrement) {
-  EXPECT_EQ(PlanClock(10050, 100, 0, 50).ShareMs, 10000 / 30 + 100);
+  EXPECT_EQ(PlanClock(10050, 100, 0, 50).ShareMs, 10000 / 20 + 100);
   EXPECT_EQ(PlanClock(10050, 100, 10, 50).ShareMs, 10000 / 10 + 100);
   EXPECT_EQ(PlanMoveTime(200, 50).ShareMs, 150);
   EXPECT_EQ(PlanMoveTime(200, 50).FirstDepthLimitMs, 200);
@@ -54,11 +55,11 @@ TEST(DepthTimes, ExpectsTheNextDepthToGrowAsTheLastOnesDid) {
   times.Finished(100, 1);
   times.Finished(600, 6);    // depth 2: 500 nodes, five times depth 1
   times.Finished(3600, 36);  // depth 3: 3000 nodes, six times depth 2
-  // The larger growth of the last two, at 0.01 ms a node.
-  EXPECT_DOUBLE_EQ(times.NextDepthMs(), 3000 * 6.0 * 0.01);
+  // The mean of the last two growths, at 0.01 ms a node: about 164 ms.
+  EXPECT_DOUBLE_EQ(times.NextDepthMs(), 3000 * std::sqrt(6.0 * 5.0) * 0.01);
   const TTimePlan plan{true, 200, 600, 600};
-  EXPECT_TRUE(times.NextDepthFits(plan, 20));  // 20 + 180 <= 200
-  EXPECT_FALSE(times.NextDepthFits(plan, 21));
+  EXPECT_TRUE(times.NextDepthFits(plan, 35));
+  EXPECT_FALSE(times.NextDepthFits(plan, 36));
   EXPECT_TRUE(times.NextDepthFits(TTimePlan{}, 1e9));  // no clock
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 // Games without movestogo are assumed to need this many more moves.
-constexpr std::int64_t kDefaultMovesToGo = 30;
+constexpr std::int64_t kDefaultMovesToGo = 20;
 // Never plan for more moves than this: a far time control is no reason to
 // play the next move in a hurry.
 constexpr std::int64_t kMaxMovesToGo = 50;
@@ -49,12 +49,12 @@ double TDepthTimes::NextDepthMs() const {
   const TDepth& last = FDepths.back();
   double growth = kFirstGrowth;
   if (FDepths.size() >= 2 && FDepths[FDepths.size() - 2].Nodes > 0) {
-    // The depths alternate between cheaper and dearer steps; the larger of
-    // the last two growths errs on the side of keeping the time.
+    // The depths alternate between cheaper and dearer steps: the mean of
+    // the last two growths evens them out.
     growth = double(last.Nodes) / double(FDepths[FDepths.size() - 2].Nodes);
     if (FDepths.size() >= 3 && FDepths[FDepths.size() - 3].Nodes > 0)
-      growth = std::max(growth, double(FDepths[FDepths.size() - 2].Nodes) /
-                                    double(FDepths[FDepths.size() - 3].Nodes));
+      growth = std::sqrt(growth * double(FDepths[FDepths.size() - 2].Nodes) /
+                         double(FDepths[FDepths.size() - 3].Nodes));
   }
   growth = std::max(growth, 1.0);
   // Milliseconds per node over the whole search so far.
