@@ -196,7 +196,8 @@ class TChessEngine {
   void RefreshPieceSquareSum();
   void MoveRook(int from, int to);
   bool PlayCastling(std::uint32_t move);
-  bool PlayJudged(std::uint32_t move);
+  bool Allows(std::uint32_t move) const;
+  bool SafeAfter(std::uint32_t move) const;
   void Place(std::uint32_t move, std::int32_t sumWhite, std::int32_t sumBlack);
   void UnplaySpecial(std::uint32_t move);
   // SquareAttacked for the position with these occupied squares and
