@@ -86,6 +86,10 @@ class TChessEngine {
   // A search node with fewer free move-stack entries than this is a leaf:
   // no position generates that many moves.
   static constexpr int kMoveReserve = 256;
+  // Ordering scores: a capture or promotion scores this plus a little
+  // (AddMove), the previous best line's move this bonus more.
+  static constexpr std::int32_t kCaptureScore = 1000000;
+  static constexpr std::int32_t kBestLineBonus = 10000000;
 
   struct TMoveEntry {
     std::uint32_t Move = 0;
@@ -152,6 +156,16 @@ class TChessEngine {
     FBestLineLength[FPly] = FBestLineLength[FPly + 1];
   }
   void PromoteBestLineMove();
+  // In check (evasions.cpp): the legal moves with their list scores, the
+  // king's yet to be judged; and the length of the list GenerateMoves
+  // would write.
+  bool Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves, int& kingCount) const;
+  int CountMoves() const;
+  // The first move that the node in check (not following the best line)
+  // would play, when the order makes it plain: 0 when the node has no
+  // legal move, ~0 when the list must be written to tell. *alone: it is the
+  // only legal move.
+  std::uint32_t FirstEvasion(bool& alone);
 
   // Evaluation.
   void BuildPieceSquare();

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::int32_t kInfinity = 10000;
 constexpr std::int32_t kMate = 10000;
-constexpr std::int32_t kBestLineBonus = 10000000;
 
 }  // namespace
 
@@ -178,7 +177,36 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
 
   // In check every move is tried and there is no standing pat.
   const bool inCheck = KingAttacked(FSideToMove);
+  // The reply to a move just made; true when it fails high.
+  auto refuted = [&](std::uint32_t move) {
+    const std::int32_t x = -CaptureSearch(-beta, -alpha);
+    UnplayMove();
+    if (x > alpha) {
+      if (x >= beta) return true;
+      alpha = x;
+      RecordBestLine(move);
+    }
+    return false;
+  };
+  bool found = false;
   if (inCheck) {
+    // The first legal move, where it is plain, is searched before the list
+    // is written (evasions.cpp); the list, if it is still needed, skips it.
+    if (!FFollowBestLine) {
+      bool alone;
+      const std::uint32_t move = FirstEvasion(alone);
+      if (move == 0) return FPly - kMate;
+      const int start = FPlyStart[FPly];
+      const int length = move != ~std::uint32_t(0) ? CountMoves() : 0;
+      if (move != ~std::uint32_t(0) && start + length <= kMoveStackSize) {
+        FPlyEnd[FPly] = start + length;
+        if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = start + length;
+        Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+        found = true;
+        if (refuted(move)) return beta;
+        if (alone) return alpha;
+      }
+    }
     GenerateMoves();
   } else {
     const std::int32_t x = Evaluate();
@@ -188,7 +216,8 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
   }
   if (FFollowBestLine) PromoteBestLineMove();
 
-  bool found = false;
+  // The first legal move, when it has been searched already.
+  bool skip = found;
   const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
   TMovePicker picker(FMoveStack + start, inCheck ? end - start : 0);
   for (int i = start; i < end; ++i) {
@@ -199,14 +228,13 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
       PickBest(i);
     const std::uint32_t move = FMoveStack[i].Move;
     if (!PlayMove(move)) continue;
-    found = true;
-    const std::int32_t x = -CaptureSearch(-beta, -alpha);
-    UnplayMove();
-    if (x > alpha) {
-      if (x >= beta) return beta;
-      alpha = x;
-      RecordBestLine(move);
+    if (skip) {
+      UnplayMove();
+      skip = false;
+      continue;
     }
+    found = true;
+    if (refuted(move)) return beta;
   }
   if (!found && inCheck) return FPly - kMate;
   return alpha;
