@@ -1,8 +1,11 @@
 // Talvic Quadrilo: starts the application and its one window, and runs
 // until the window is closed.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
+#include <iostream>
 
+#include "ChessPrg/commandline.h"
 #include "ChessPrg/form1.h"
 
 namespace {
@@ -19,6 +22,9 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const TWindowArguments arguments = ParseWindowArguments(argc, argv);
+  if (const std::optional<int> status = AnswerWithoutWindow(arguments, std::cout, std::cerr))
+    return *status;
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "talvic-quadrilo: no graphical display found (DISPLAY and WAYLAND_DISPLAY are "
@@ -31,5 +37,11 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName("talvic-quadrilo");
   TForm1 form;
   form.show();
+  // A game file named on the command line opens once the window is up, so
+  // that a message about it has a window to stand on.
+  if (!arguments.Files.empty()) {
+    const QString path = QString::fromLocal8Bit(arguments.Files.front());
+    QTimer::singleShot(0, &form, [&form, path] { form.OpenGameFile(path); });
+  }
   return application.exec();
 }

@@ -11,7 +11,9 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "ChessPrg/gamefiles.h"
 #include "ChessPrg/image.h"
+#include "ChessPrg/messagebox.h"
 #include "ChessPrg/programfiles.h"
 #include "ChessPrg/radiogroup.h"
 
@@ -40,18 +42,20 @@ TForm1::TForm1(QWidget* parent, const QString& programFolder)
     : QWidget(parent), FProgramFolder(programFolder.isEmpty() ? ProgramFolder() : programFolder) {
   InitWindowResources();
   ShowMessage = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+    const std::unique_ptr<QMessageBox> box = MakeInformationBox(this, windowTitle(), text);
     if (FTrace.Enabled()) {
-      QTimer::singleShot(0, &box, [this, &box] {
-        FTrace.Line("messagebox " + Geometry(box.button(QMessageBox::Ok)));
+      QMessageBox* shown = box.get();
+      QTimer::singleShot(0, shown, [this, shown] {
+        FTrace.Line("messagebox " + Geometry(shown->button(QMessageBox::Ok)));
       });
     }
-    box.exec();
+    box->exec();
   };
   CreateControls();
   setWindowIcon(QIcon(":/window/talvic-quadrilo.png"));
   ConnectControls();
   FormCreate();
+  CreateGameCommands();
 }
 
 // The board goes first, with its handlers cleared: nothing it does while it
@@ -77,13 +81,11 @@ void TForm1::ConnectControls() {
   connect(CheckBoxWhiteOnTop, &QCheckBox::toggled, this, [this] { CheckBoxWhiteOnTopClick(); });
   connect(CheckBoxCoords, &QCheckBox::toggled, this, [this] { CheckBoxCoordsClick(); });
   connect(CheckBoxLines, &QCheckBox::toggled, this, [this] { CheckBoxLinesClick(); });
-  // A click on a line, also on the line already chosen, and a change of
-  // line from the keyboard both show that line's position. A mouse press
-  // changes the line before its click arrives; the click alone answers it.
+  // A person's choice of a line shows its position: a click (also on the
+  // line already chosen) or the list's own keys. The current line that Qt
+  // sets when the focus enters the list is nobody's choice.
   connect(ListBox1, &QListWidget::clicked, this, [this] { ListBox1Click(); });
-  connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!FUpdatingList && row >= 0 && QApplication::mouseButtons() == Qt::NoButton) ListBox1Click();
-  });
+  ListBox1->OnKeyboardChoice = [this] { ListBox1Click(); };
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
   connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
   connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
@@ -91,6 +93,7 @@ void TForm1::ConnectControls() {
 
 void TForm1::FormCreate() {
   FHelp.SetHelpFile(ProgramFile(FProgramFolder, "chess.hlp"));
+  FTrace.Line("helpfile " + FHelp.HelpFile());
 
   ChessBrd1 = new TChessBrd(this);
   ChessBrd1->setObjectName("ChessBrd1");
@@ -99,10 +102,16 @@ void TForm1::FormCreate() {
   // A square picture that is missing, or that is not a picture at all, is
   // left out: the board keeps its plain colours for those squares.
   TBitmap picture;
-  if (picture.LoadFromFile(ProgramFile(FProgramFolder, "bg002.bmp").toStdString()))
+  const QString light = ProgramFile(FProgramFolder, "bg002.bmp");
+  if (picture.LoadFromFile(light.toStdString())) {
     ChessBrd1->SetSquareLight(&picture);
-  if (picture.LoadFromFile(ProgramFile(FProgramFolder, "bg001.bmp").toStdString()))
+    FTrace.Line("picture " + light);
+  }
+  const QString dark = ProgramFile(FProgramFolder, "bg001.bmp");
+  if (picture.LoadFromFile(dark.toStdString())) {
     ChessBrd1->SetSquareDark(&picture);
+    FTrace.Line("picture " + dark);
+  }
 
   ChessBrd1->SetComputerPlaysBlack(RadioGroup1->ItemIndex() == 1);
 
@@ -247,6 +256,7 @@ void TForm1::ChessBrd1LegalMove(TObject*, Square, Square) {
 }
 
 void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
+  GameFiles->KeepFinishedGame();
   FTrace.Line("message Scacco matto!");
   ShowMessage("Scacco matto!");
   FTrace.Line("message closed");
@@ -254,6 +264,7 @@ void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
 }
 
 void TForm1::ChessBrd1Draw(TObject*) {
+  GameFiles->KeepFinishedGame();
   FTrace.Line("message Stallo. Partita pari.");
   ShowMessage("Stallo. Partita pari.");
   FTrace.Line("message closed");
@@ -289,9 +300,10 @@ bool TForm1::AnyLegalMoveForRandomEngine() const {
 }
 
 void TForm1::UpdateListBox() {
+  // The list no longer shows a finished game.
+  if (GameFiles) GameFiles->ForgetFinishedGame();
   TStringList list;
   ChessBrd1->GetMoveList(list);
-  FUpdatingList = true;
   ListBox1->clear();
   const QFontMetrics metrics(ListBox1->font());
   for (const std::string& line : list) {
@@ -301,7 +313,6 @@ void TForm1::UpdateListBox() {
   }
   // The latest move stays in sight as the game grows past the box.
   ListBox1->scrollToBottom();
-  FUpdatingList = false;
   if (FTrace.Enabled()) {
     FTrace.Line(QString("list %1 %2")
                     .arg(list.size())

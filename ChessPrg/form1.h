@@ -8,20 +8,24 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "ChessBrd/game/chessbrd.h"
 #include "ChessPrg/helpviewer.h"
+#include "ChessPrg/movelist.h"
 #include "ChessPrg/randomgen.h"
 #include "ChessPrg/trace.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
+class QMenu;
+
 class QPushButton;
 class QSpinBox;
 class TImage;
 class TRadioGroup;
+class TGameFiles;
 
 class TForm1 : public QWidget {
  public:
@@ -46,7 +50,7 @@ class TForm1 : public QWidget {
   QSpinBox* SpinEdit1;
   QCheckBox* CheckBoxLines;
   QLabel* Label1;
-  QListWidget* ListBox1;
+  TMoveList* ListBox1;
   TRadioGroup* RadioGroup2;
   QComboBox* ComboBox1;
   QLabel* Label2;
@@ -90,8 +94,27 @@ class TForm1 : public QWidget {
 
   void UpdateListBox();
 
+  // ---- Beyond the specified window (form1_commands.cpp) ------------------
+  // Saving, opening, copying and pasting games and positions; its actions
+  // carry the window's shortcuts.
+  TGameFiles* GameFiles = nullptr;
+  // The move list's context menu (right button) is built from these
+  // sections, in order, with a separator between two; a feature adds its
+  // own with one push_back.
+  std::vector<std::function<void(QMenu&)>> ListMenuSections;
+  // The menu as last shown, nullptr before.
+  QMenu* ListMenu = nullptr;
+  void ShowListMenu(const QPoint& globalPos);
+  // Opens a PGN file, as the command line and a dropped file do.
+  bool OpenGameFile(const QString& path);
+  // Who plays a side, as a saved game names them: "Umano", or the engine.
+  QString PlayerName(bool white) const;
+  QString EngineName() const;
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateControls();
@@ -100,12 +123,12 @@ class TForm1 : public QWidget {
   void FormCreate();
   void CentreOnScreen();
   void TraceControls();
+  void CreateGameCommands();
   bool AnyLegalMoveForRandomEngine() const;
 
   QString FProgramFolder;
   THelpSystem FHelp;
   TRandomGenerator FRandom;
   TTrace FTrace;
-  bool FUpdatingList = false;
   bool FShownOnce = false;
 };

@@ -108,7 +108,7 @@ void TForm1::CreateControls() {
   CheckBoxLines = Place(new QCheckBox("Bordi", this), "CheckBoxLines", 391, 112, 92, 17);
   Label1 = MakeLabel(this, "Label1", "Lista delle mosse:", 391, 144, 83, 13);
 
-  ListBox1 = Place(new QListWidget(this), "ListBox1", 391, 160, 178, 161);
+  ListBox1 = Place(new TMoveList(this), "ListBox1", 391, 160, 178, 161);
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
 
   RadioGroup2 =

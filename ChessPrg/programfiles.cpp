@@ -11,7 +11,9 @@ QString ProgramFolder() {
 QString ProgramFile(const QString& programFolder, const QString& name) {
   const QString beside = programFolder + name;
   if (QFileInfo::exists(beside)) return beside;
-  const QString installed = QDir::cleanPath(programFolder + "../share/talvic-quadrilo/" + name);
-  if (QFileInfo::exists(installed)) return installed;
+  for (const char* data : {"../share/talvic-quadrilo/", "../share/games/talvic-quadrilo/"}) {
+    const QString installed = QDir::cleanPath(programFolder + data + name);
+    if (QFileInfo::exists(installed)) return installed;
+  }
   return beside;
 }

@@ -151,6 +151,7 @@ void TGraphicControl::BeginDrag(bool Immediate, int Threshold) {
   if (Dragging()) return;
   FDragThreshold = Threshold < 0 ? kDefaultDragThreshold : Threshold;
   FDragStartPos = FPressPos;
+  FDragButton = FPressButton;
   FDragPhase = DragPhase::Pending;
   FDragTarget = nullptr;
   if (OnStartDrag) OnStartDrag(this);
@@ -245,6 +246,7 @@ void TGraphicControl::mousePressEvent(QMouseEvent* e) {
   if (Dragging()) return;
   const QPoint p = e->position().toPoint();
   FPressPos = p;
+  FPressButton = e->button();
   MouseDown(ButtonOf(e), ShiftOf(e), p.x(), p.y());
 }
 
@@ -268,9 +270,12 @@ void TGraphicControl::mouseMoveEvent(QMouseEvent* e) {
 void TGraphicControl::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   if (Dragging()) {
+    // Another button pressed and let go on the way changes nothing; only
+    // the drag's own button ends it, and only the left one drops.
+    if (e->button() != FDragButton) return;
     FReleasePos = p;
     FHaveReleasePos = true;
-    EndDrag(true);
+    EndDrag(FDragButton == Qt::LeftButton);
     FHaveReleasePos = false;
     return;
   }

@@ -13,8 +13,10 @@
 // While active, every move asks the control under the mouse (DragOver) whether
 // it accepts; the release asks once more (dsDragLeave) and then drops
 // (DragDrop on the target) or cancels (DragCanceled on the source); OnEndDrag
-// follows either way. Mouse moves and the release of a drag reach only the
-// drag, not MouseMove/MouseUp.
+// follows either way. Only the release of the button that began the drag ends
+// it, and only the left button drops; a drag begun with another button is
+// cancelled at its release. Mouse moves and presses and releases during a
+// drag reach only the drag, not MouseDown/MouseMove/MouseUp.
 #pragma once
 
 #include <QPointer>
@@ -159,6 +161,9 @@ class TGraphicControl : public QWidget, public TObject {
   std::unique_ptr<TCanvas> FCanvas;
   DragPhase FDragPhase = DragPhase::None;
   QPoint FPressPos;
+  Qt::MouseButton FPressButton = Qt::LeftButton;
+  // The button whose press began the drag: its release ends the drag.
+  Qt::MouseButton FDragButton = Qt::LeftButton;
   QPoint FDragStartPos;
   QPoint FReleasePos;
   bool FHaveReleasePos = false;

@@ -43,6 +43,16 @@ TImageList::~TImageList() {
   delete FDragWidget.data();
 }
 
+// The drag image may be asked to go while Qt is painting it (a glide repaints
+// it synchronously, and whatever runs inside that paint may end the drag), so
+// it is hidden at once and deleted only when the event loop comes back.
+void TImageList::ReleaseDragWidget() {
+  if (!FDragWidget) return;
+  FDragWidget->hide();
+  FDragWidget->deleteLater();
+  FDragWidget = nullptr;
+}
+
 void TImageList::SetSize(int width, int height) {
   FWidth = width;
   FHeight = height;
@@ -85,7 +95,7 @@ void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
 }
 
 bool TImageList::SetDragImage(int index, int hotSpotX, int hotSpotY) {
-  delete FDragWidget.data();
+  ReleaseDragWidget();
   FDragIndex = index;
   FHotSpot = QPoint(hotSpotX, hotSpotY);
   FDragging = true;
@@ -95,7 +105,7 @@ bool TImageList::SetDragImage(int index, int hotSpotX, int hotSpotY) {
 void TImageList::DragLock(QWidget* window, int x, int y) {
   if (!FDragging || !window) return;
   if (!FDragWidget || FDragWidget->parentWidget() != window) {
-    delete FDragWidget.data();
+    ReleaseDragWidget();
     FDragWidget = new DragImage(window, Image(FDragIndex));
   }
   PlaceDragWidget(x, y);
@@ -106,24 +116,36 @@ void TImageList::DragLock(QWidget* window, int x, int y) {
 void TImageList::DragMove(int x, int y) {
   if (!FDragWidget) return;
   PlaceDragWidget(x, y);
-  if (FDragWidget->isVisible()) FDragWidget->repaint();
+  if (FDragWidget->isVisible()) {
+    KeepOnTop();
+    FDragWidget->repaint();
+  }
+}
+
+// The picture glides over the window's other controls; one that came to the
+// front since the drag began must not hide it.
+void TImageList::KeepOnTop() {
+  const QObjectList& siblings = FDragWidget->parentWidget()->children();
+  for (auto it = siblings.crbegin(); it != siblings.crend(); ++it) {
+    if (!(*it)->isWidgetType()) continue;
+    if (*it != FDragWidget) FDragWidget->raise();
+    return;
+  }
 }
 
 void TImageList::DragShowNolock(bool show) {
   if (!FDragWidget) return;
   if (show) {
     // Shown on its next move, or by the event loop.
-    if (!FDragWidget->isVisible()) {
-      FDragWidget->show();
-      FDragWidget->raise();
-    }
+    if (!FDragWidget->isVisible()) FDragWidget->show();
+    KeepOnTop();
   } else {
     FDragWidget->hide();
   }
 }
 
 void TImageList::EndDrag() {
-  delete FDragWidget.data();
+  ReleaseDragWidget();
   FDragging = false;
   FDragIndex = -1;
 }

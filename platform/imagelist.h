@@ -58,6 +58,8 @@ class TImageList : public TObject {
 
  private:
   void PlaceDragWidget(int x, int y);
+  void ReleaseDragWidget();
+  void KeepOnTop();
 
   int FWidth;
   int FHeight;

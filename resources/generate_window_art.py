@@ -2,7 +2,9 @@
 """Draws the window's own pictures: the two square tiles that lie beside the
 program (bg002.bmp light maple, bg001.bmp dark walnut) and the program icon
 at the sizes a Linux desktop asks for. Standard library only; the output is
-the same on every run, and the files it writes are committed.
+the same on every run, and the files it writes are committed. The scalable
+icon talvic-quadrilo.svg draws the same pawn by hand: a change to the icon
+here belongs there too (the package test compares the two).
 
     python3 resources/generate_window_art.py
 """

@@ -1,5 +1,7 @@
 #include "ChessBrd/engine/chessthread.h"
 
+#include <cstring>
+
 namespace {
 
 // The engine numbers the squares 0..63 in FBoard's order.
@@ -7,7 +9,29 @@ Square SquareOfIndex(std::uint32_t index) {
   return index < 64 ? Square(index + 1) : None;
 }
 
+// Whether the position the engine has just searched from has a legal move.
+// Asked after the search, which loaded that position and left it in place.
+bool RootHasLegalMove(TChessEngine& engine) {
+  engine.GenerateMoves();
+  for (int i = engine.PlyStart(0); i < engine.PlyEnd(0); ++i) {
+    if (engine.PlayMove(engine.MoveEntry(i).Move)) {
+      engine.UnplayMove();
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+TChessThread::TPositionKey TChessThread::BoardPosition() const {
+  TPositionKey key;
+  std::memcpy(key.Placement, FBoard + 1, sizeof key.Placement);
+  key.WhiteToMove = FWhiteToMove->load();
+  key.EnPassant = FEnPassant->load();
+  key.Castling = FCastlingAllowed->load();
+  return key;
+}
 
 TChessThread::TChessThread() = default;
 
@@ -25,6 +49,9 @@ void TChessThread::SetLinks(const TChessThreadLinks& links) {
   FThinkingPriority = links.ThinkingPriority;
   FMakeMoveProc = links.MakeMoveProc;
   FThinkingDoneProc = links.ThinkingDoneProc;
+  FBoard = links.Board;
+  FEnPassant = links.EnPassant;
+  FCastlingAllowed = links.CastlingAllowed;
   TEngineBoardRefs refs;
   refs.Board = links.Board;
   refs.WhiteToMove = links.WhiteToMove;
@@ -56,11 +83,18 @@ void TChessThread::Execute() {
       std::lock_guard lock(FIdleMutex);
       FWoken = false;
     }
-    if (ComputerToMove()) {
+    ++FPasses;
+    // A position without a legal move for the computer is searched once; the
+    // passes after that rest as idle ones do until the position changes.
+    if (ComputerToMove() && !(FNoMoveSeen && BoardPosition() == FNoMovePosition)) {
       SetPriority(FThinkingPriority->load());
       FThinking = true;
+      const TPositionKey searched = BoardPosition();
       FEngine.ComputeMove();
+      ++FSearches;
       if (!FStopRequested) {
+        FNoMoveSeen = !RootHasLegalMove(FEngine);
+        FNoMovePosition = searched;
         FThinking = false;
         const std::uint32_t move = FEngine.BestMove();
         Synchronize([this, move] { DeliverMove(move); });

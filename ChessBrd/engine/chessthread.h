@@ -7,7 +7,10 @@
 // back through the board's ThinkingDone, which suspends the thread and
 // resumes it at once unless a stop is pending. A pass in which the computer
 // is not to move waits first, until ComputerMove or a stop wakes it or
-// IdleInterval passes, so an idle board costs next to no processor time.
+// IdleInterval passes, so an idle board costs next to no processor time. So
+// does a pass in which the computer is to move in a position where a finished
+// search found it no legal move (a board without game-end handlers): it waits
+// like an idle pass until the position changes.
 //
 // Shared with the board without a lock: FThinking, FStopRequested and the
 // board's fields read through the links. The board changes its position only
@@ -66,10 +69,23 @@ class TChessThread : public TThread {
   // The board's request that the search stop and no move be delivered.
   std::atomic<bool> FStopRequested{false};
 
+  // Passes begun and searches run since the thread started, for the tests.
+  std::uint64_t Passes() const { return FPasses.load(); }
+  std::uint64_t Searches() const { return FSearches.load(); }
+
  protected:
   void Execute() override;
 
  private:
+  // The board's position as the engine reads it.
+  struct TPositionKey {
+    char Placement[64] = {};
+    bool WhiteToMove = true;
+    Square EnPassant = None;
+    CastleSet Castling;
+    bool operator==(const TPositionKey&) const = default;
+  };
+  TPositionKey BoardPosition() const;
   bool ComputerToMove() const;
   void WaitWhileIdle();
   void DeliverMove(std::uint32_t move);
@@ -82,6 +98,16 @@ class TChessThread : public TThread {
   const std::atomic<TThreadPriority>* FThinkingPriority = nullptr;
   std::function<bool(Square, Square)> FMakeMoveProc;
   std::function<void(TObject*)> FThinkingDoneProc;
+  const char* FBoard = nullptr;
+  const std::atomic<Square>* FEnPassant = nullptr;
+  const std::atomic<CastleSet>* FCastlingAllowed = nullptr;
+
+  // Engine thread only: the last finished search found no legal move in
+  // FNoMovePosition.
+  bool FNoMoveSeen = false;
+  TPositionKey FNoMovePosition;
+  std::atomic<std::uint64_t> FPasses{0};
+  std::atomic<std::uint64_t> FSearches{0};
 
   std::mutex FIdleMutex;
   std::condition_variable FIdleWake;

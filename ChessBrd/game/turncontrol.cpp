@@ -25,7 +25,11 @@ void TChessBrd::CreateEngineThread() {
   links.CastlingAllowed = &FCastlingAllowed;
   links.SearchDepth = &FSearchDepth;
   links.ThinkingPriority = &FThinkingPriority;
-  links.MakeMoveProc = [this](Square from, Square to) { return MakeMove(from, to); };
+  // A hand-off that reaches the main thread while another move is still
+  // under way (served by a nested event loop) is dropped like a refused move.
+  links.MakeMoveProc = [this](Square from, Square to) {
+    return FMovesUnderWay == 0 && MakeMove(from, to);
+  };
   links.ThinkingDoneProc = [this](TObject* Sender) { ThinkingDone(Sender); };
   FThread->SetLinks(links);
   FThread->SetPriority(FThinkingPriority);
@@ -51,7 +55,12 @@ bool TChessBrd::Thinking() const {
 }
 
 void TChessBrd::StopThinking() {
-  if (!FCustomEngine && FThread != nullptr && !FGameEnded) {
+  // A game-end handler runs inside the move that ended the game, maybe inside
+  // the engine's own hand-off, and must not wait for it. Once that move has
+  // returned, the next game's engine is stopped like any other, although
+  // FGameEnded stays set until the next move.
+  const bool insideGameEnd = FGameEnded && FMovesUnderWay > 0;
+  if (!FCustomEngine && FThread != nullptr && !insideGameEnd) {
     FThread->FStopRequested = true;
     FThread->Wake();
     // At rest means suspended, finished, or blocked in one of its own
@@ -79,7 +88,7 @@ void TChessBrd::ComputerMove() {
     FThread->Wake();
     return;
   }
-  if (!ComputerToMove() || !OnCalculateMove || FHalted) return;
+  if (!ComputerToMove() || !OnCalculateMove || FHalted || FMovesUnderWay > 0) return;
   Square oldsq = None;
   Square newsq = None;
   OnCalculateMove(this, oldsq, newsq);
@@ -103,7 +112,7 @@ void TChessBrd::ThinkingDone(TObject*) {
 }
 
 void TChessBrd::EnginePoll() {
-  if (!FHalted && FCustomEngine && ComputerToMove() && !Designing() && !Loading()) ComputerMove();
+  if (FMovesUnderWay == 0 && !FHalted && FCustomEngine && ComputerToMove() && !Designing() && !Loading()) ComputerMove();
 }
 
 bool TChessBrd::WndProc(QEvent* event) {

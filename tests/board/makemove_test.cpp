@@ -256,7 +256,8 @@ TEST_F(MakeMoveTest, PromotionPieceChosenOnceStaysChosen) {
   EXPECT_EQ(board.Position()[A8 - 1], 'N');
 }
 
-// The rights go by the square a move starts from, and by nothing else.
+// The rights go by the square a move starts from and by the corner it lands
+// on: a rook taken on its corner takes its right with it.
 struct RightsCase {
   const char* name;
   const char* fen;
@@ -267,7 +268,7 @@ struct RightsCase {
 
 class CastlingRights : public ::testing::TestWithParam<RightsCase> {};
 
-TEST_P(CastlingRights, FollowTheOriginSquare) {
+TEST_P(CastlingRights, FollowTheKingsAndRooksHomeSquares) {
   const RightsCase& c = GetParam();
   TChessBrd b;
   b.SetAnimateMoves(false);
@@ -292,23 +293,90 @@ INSTANTIATE_TEST_SUITE_P(
             "RookFromA8", kCorners, false, "a8a7", {WhiteKingSide, WhiteQueenSide, BlackKingSide}},
         RightsCase{
             "RookFromH8", kCorners, false, "h8g8", {WhiteKingSide, WhiteQueenSide, BlackQueenSide}},
-        // Taking the rook on its corner leaves the right in place; the
-        // taking rook's own corner loses its right.
         RightsCase{"BlackTakesOnH1",
                    "r3k2r/8/8/8/8/8/8/R3K1rR",
                    false,
                    "g1h1",
-                   {WhiteKingSide, WhiteQueenSide, BlackKingSide, BlackQueenSide}},
-        RightsCase{"RookTakesRook",
-                   kCorners,
-                   true,
-                   "h1h8",
                    {WhiteQueenSide, BlackKingSide, BlackQueenSide}},
+        RightsCase{"BishopTakesOnA1",
+                   "r3k2r/8/8/8/8/8/1b6/R3K2R",
+                   false,
+                   "b2a1",
+                   {WhiteKingSide, BlackKingSide, BlackQueenSide}},
+        RightsCase{"KnightTakesOnA8",
+                   "r3k2r/2N5/8/8/8/8/8/R3K2R",
+                   true,
+                   "c7a8",
+                   {WhiteKingSide, WhiteQueenSide, BlackKingSide}},
+        // Both corners lose their rights: the one left and the one taken.
+        RightsCase{"RookTakesRook", kCorners, true, "h1h8", {WhiteQueenSide, BlackQueenSide}},
         RightsCase{"OtherPiece",
                    "r3k2r/8/8/8/8/8/8/R3KN1R",
                    true,
                    "f1e3",
                    {WhiteKingSide, WhiteQueenSide, BlackKingSide, BlackQueenSide}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After its rook has been taken at home, another rook that reaches the
+// corner does not bring the right back.
+TEST_F(MakeMoveTest, NoCastlingWithARookThatArrivedOnTheTakenOnesCorner) {
+  Play(board, {"g2g4", "b7b6", "g4g5", "c8b7", "a2a3", "b7h1"});
+  EXPECT_FALSE(board.CastlingAllowed().Contains(WhiteKingSide));
+  EXPECT_TRUE(board.CastlingAllowed().Contains(WhiteQueenSide));
+
+  SetUpBoard(board, "4k3/8/8/8/8/8/6b1/R3K2R", false, CastleSet{WhiteKingSide, WhiteQueenSide});
+  Play(board, {"g2h1", "a1a2", "h1d5", "a2h2", "e8d8", "h2h1", "d8e8"});
+  EXPECT_FALSE(board.IsLegalMove(E1, G1));
+}
+
+// Whether the side to move has a move is judged on the position itself,
+// never on what an earlier game or an abandoned line left in the history.
+struct StaleHistoryCase {
+  const char* name;
+  // Moves as "e2e4"; "new" starts a new game, "back" steps back a half-move.
+  std::vector<std::string_view> before;
+  std::string_view move;
+  Events expected;
+};
+
+class StaleHistory : public ::testing::TestWithParam<StaleHistoryCase> {};
+
+TEST_P(StaleHistory, EndsNoGameThatGoesOn) {
+  const StaleHistoryCase& c = GetParam();
+  TChessBrd b;
+  b.SetAnimateMoves(false);
+  for (std::string_view step : c.before) {
+    if (step == "new") {
+      b.NewGame();
+    } else if (step == "back") {
+      b.MoveBack();
+    } else {
+      ASSERT_TRUE(Move(b, step)) << step;
+    }
+  }
+  EventLog log(b);
+  ASSERT_TRUE(Move(b, c.move));
+  EXPECT_EQ(log.Take(), c.expected);
+  EXPECT_TRUE(Access::AnyLegalMove(b));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, StaleHistory,
+    ::testing::Values(
+        StaleHistoryCase{"CheckAfterARepeatedGame",
+                         {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8", "new",
+                          "g1f3", "g8f6", "f3g1", "f6g8", "f2f3", "e7e5", "e1f2"},
+                         "d8h4",
+                         {"LegalMove D8-H4", "Check D8-H4", "Paint"}},
+        StaleHistoryCase{"QuietMoveAfterAnotherGame",
+                         {"g1f3", "g8f6", "f3g1", "f6g8", "b1c3", "b8c6", "c3b1", "c6b8", "new",
+                          "b1c3", "b8c6", "c3b1", "c6b8", "g1h3", "g8h6", "h3g1"},
+                         "h6f5",
+                         {"LegalMove H6-F5", "Paint"}},
+        StaleHistoryCase{"OtherMoveAfterSteppingBack",
+                         {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8", "back"},
+                         "b8c6",
+                         {"LegalMove B8-C6", "Paint"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MakeMoveTest, GameEndedOnlyWithAHandlerForMateOrDraw) {

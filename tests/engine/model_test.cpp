@@ -48,6 +48,18 @@ void ExpectSamePosition(TEngineUnderTest& e, const TReferenceEngine& r) {
   ASSERT_EQ(e->Ply(), r.Ply);
 }
 
+// The model's list as an engine with a filled history table orders it:
+// quiet moves and castlings score their history entry.
+std::vector<TReferenceEngine::TEntry> WithHistory(std::vector<TReferenceEngine::TEntry> list,
+                                                  TEngineUnderTest& e) {
+  for (auto& entry : list) {
+    const std::uint32_t flags = entry.Move >> 24;
+    if ((flags & 1) == 0 && (flags & 32) == 0)
+      entry.Score = e->HistoryScore(int(entry.Move & 0xFF), int((entry.Move >> 8) & 0xFF));
+  }
+  return list;
+}
+
 // Everything the search asks of the position, asked of both.
 void ExpectSameAnswers(TEngineUnderTest& e, TReferenceEngine& r) {
   ExpectSamePosition(e, r);
@@ -61,7 +73,7 @@ void ExpectSameAnswers(TEngineUnderTest& e, TReferenceEngine& r) {
   ASSERT_EQ(EngineList(e), r.Generate(true));
   e->GenerateMoves();
   const std::vector<TReferenceEngine::TEntry> list = EngineList(e);
-  ASSERT_EQ(list, r.Generate(false));
+  ASSERT_EQ(list, WithHistory(r.Generate(false), e));
   for (const auto& entry : list) {
     const bool legal = r.PlayMove(entry.Move);
     ASSERT_EQ(e->PlayMove(entry.Move), legal) << MoveToText(entry.Move);
@@ -142,6 +154,61 @@ TEST(Model, ContrivedBoardsAgreeMoveByMove) {
   for (int board = 0; board < 300; ++board) {
     Playout(ContrivedSetup(random), random, 12);
     if (HasFatalFailure()) return;
+  }
+}
+
+// The position an engine stands at, as a board would hand it over.
+TBoardSetup SetupOf(TEngineUnderTest& e) {
+  TBoardSetup setup = TBoardSetup::Empty();
+  for (int i = 0; i < 64; ++i) {
+    if (e->SquarePiece(i) == kEmpty) continue;
+    const char letter = "pnbrqk"[e->SquarePiece(i)];
+    setup.Cells[1 + i] = e->SquareColor(i) == kWhite ? char(letter - 'a' + 'A') : letter;
+  }
+  setup.WhiteToMove = e->SideToMove() == kWhite;
+  setup.EnPassant = e->EpSquare() < 0 ? None : Square(e->EpSquare() + 1);
+  setup.CastlingAllowed = CastleSet(std::uint8_t(e->CastleRights()));
+  return setup;
+}
+
+// The program keeps one engine for a whole game and searches every
+// position of it in turn; nothing a search leaves behind (best lines,
+// memos of pawn structures scored with the last search's tables) may change
+// what the next one sees.
+TEST(Model, OneEngineSearchingAGameInTurnAgreesAtEveryPosition) {
+  struct Game {
+    std::string_view fen;
+    std::vector<std::string_view> opening;  // then random moves
+  };
+  // In the second game the king steps to the king's wing: the same pawns,
+  // with the passed h-pawn now sheltering it, are worth more than a moment
+  // ago.
+  const Game games[] = {
+      {kStartFen, {}},
+      {"r2qk2r/pppppp2/8/8/8/7P/PPPPPP2/R2QK2R w KQkq - 0 1", {"e1f1", "e8f8", "f1g1"}},
+  };
+  std::mt19937 random(17);
+  TEngineUnderTest searcher;
+  searcher.Inputs().SearchDepth = 2;
+  for (const Game& g : games) {
+    TEngineUnderTest game;
+    game.Load(g.fen);
+    for (std::size_t ply = 0; ply < 60; ++ply) {
+      const TBoardSetup setup = SetupOf(game);
+      SCOPED_TRACE(Describe(setup));
+      searcher.Inputs().Assign(setup);
+      searcher->ComputeMove();
+      TReferenceEngine r(setup);
+      r.BuildPieceSquare();
+      ExpectSameAnswers(searcher, r);
+      if (HasFatalFailure()) return;
+      const std::vector<std::uint32_t> legal = game.LegalMoves();
+      if (legal.empty()) break;
+      const std::uint32_t move =
+          ply < g.opening.size() ? game.Find(g.opening[ply]) : legal[random() % legal.size()];
+      ASSERT_TRUE(game->PlayMove(move));
+      game.Load(SetupOf(game));  // back to ply 0, as each search starts
+    }
   }
 }
 

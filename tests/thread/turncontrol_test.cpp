@@ -200,6 +200,26 @@ TEST(TurnControl, ANewGameStartedByTheMateHandlerInsideTheEnginesMoveGoesOn) {
   EXPECT_EQ(game->CurrentMove(), 1);
 }
 
+// The game that a mate handler starts is stopped like any other: the stop
+// skips its wait only inside the move that ended the game.
+TEST(TurnControl, TheNextGamesSearchStopsAfterAGameEnd) {
+  Game game;
+  game->SetPosition(kBackRankMate);
+  game->SetCastlingAllowed(CastleSet{});
+  game->SetSearchDepth(2);
+  game->OnMate = [&](TObject*, Square, Square) {
+    game->NewGame();
+    game->SetSearchDepth(8);  // the new game's first search takes its time
+  };
+  game->SetComputerPlaysWhite(true);
+  ASSERT_TRUE(RunEventsUntil([&] { return game.Moves.size() == 1 && game->Thinking(); }));
+  game->StopThinking();
+  EXPECT_FALSE(game->Thinking());
+  EXPECT_TRUE(game.Thread().Suspended());
+  RunEventsFor(200);
+  EXPECT_EQ(game.Moves.size(), 1u) << "the stopped search played";
+}
+
 TEST(TurnControl, AMoveHandlerThatStopsTheEngineInsideItsMoveDoesNotHang) {
   Game game;
   game->SetSearchDepth(1);
@@ -216,6 +236,37 @@ TEST(TurnControl, AMoveHandlerThatStopsTheEngineInsideItsMoveDoesNotHang) {
   RunEventsFor(200);
   EXPECT_EQ(game.Moves.size(), 1u);
   EXPECT_FALSE(game->Thinking());
+}
+
+// Without a handler that ends the game, the computer stays to move in a
+// position where it has no move: it searches that position once, then its
+// passes rest as idle ones do, until the position changes.
+TEST(TurnControl, AComputerWithoutALegalMoveSearchesOnceAndThenRests) {
+  Game game;
+  // Black to move, stalemated: king a8, white queen b6, white king c1.
+  std::string stalemate(64, ' ');
+  stalemate[A8 - 1] = 'k';
+  stalemate[B6 - 1] = 'Q';
+  stalemate[C1 - 1] = 'K';
+  game->SetPosition(stalemate);
+  game->SetWhiteToMove(false);
+  game->SetCastlingAllowed(CastleSet{});
+  game->SetComputerPlaysBlack(true);
+  TChessThread& thread = game.Thread();
+  ASSERT_TRUE(RunEventsUntil([&] { return thread.Searches() >= 1; }));
+  const std::uint64_t passes = thread.Passes();
+  ASSERT_TRUE(RunEventsUntil([&] { return thread.Passes() >= passes + 5; }));
+  EXPECT_EQ(thread.Searches(), 1u) << thread.Passes() - passes << " passes later";
+  EXPECT_TRUE(game.Moves.empty());
+  EXPECT_FALSE(game->Thinking());
+
+  // A new position wakes it: the queen steps back, Black has a move again.
+  std::string free = stalemate;
+  std::swap(free[B6 - 1], free[B5 - 1]);
+  game->SetPosition(free);
+  game->ComputerMove();
+  ASSERT_TRUE(RunEventsUntil([&] { return game.Moves.size() == 1; }));
+  EXPECT_EQ(thread.Searches(), 2u);
 }
 
 // ---- Custom engine ------------------------------------------------------
@@ -312,6 +363,24 @@ INSTANTIATE_TEST_SUITE_P(
                       HaltingAction{"ComputerPlaysWhite",
                                     [](TChessBrd& b) { b.SetComputerPlaysWhite(true); }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A handler that halts the board while it answers (here by stopping it)
+// withdraws its answer: the move is not made and nothing is reported.
+TEST(CustomEngine, WhoseHandlerHaltsTheBoardHasItsMoveDropped) {
+  CustomGame game;
+  game->SetComputerPlaysBlack(true);
+  TThinkEvent answer = game->OnCalculateMove;
+  game->OnCalculateMove = [&](TObject* sender, Square& from, Square& to) {
+    answer(sender, from, to);
+    ASSERT_TRUE(game->IsLegalMove(from, to));
+    game->StopThinking();
+  };
+  ASSERT_TRUE(game->HumanMove(E2, E4));
+  EXPECT_EQ(game.Asked, 1);
+  EXPECT_EQ(game.Moves.size(), 1u) << "the withdrawn answer was played";
+  EXPECT_TRUE(game.Failures.empty());
+  EXPECT_FALSE(game->WhiteToMove());
+}
 
 TEST(CustomEngine, ThatLeavesBothSquaresNoneFailsAtEveryPoll) {
   CustomGame game;

@@ -165,6 +165,32 @@ TEST_F(MouseTest, LegalDropMakesTheMoveOnceWithoutAnimatingIt) {
   EXPECT_FALSE(ImageListDragging());
 }
 
+// Only the left button drops: another button pressed and let go during a
+// drag changes nothing, and a drag begun with another button never moves.
+TEST_F(MouseTest, OnlyReleasingTheLeftButtonDropsThePiece) {
+  Press(Centre(E2));
+  Glide(Centre(E2), Centre(E4));
+  QTest::mousePress(board, Qt::RightButton, Qt::NoModifier, Centre(E4));
+  QTest::mouseRelease(board, Qt::RightButton, Qt::NoModifier, Centre(E4));
+  EXPECT_TRUE(legal.empty()) << "the right button played the move";
+  EXPECT_TRUE(ImageListDragging()) << "the right button ended the drag";
+  Glide(Centre(E4), Centre(E3));
+  Release(Centre(E3));
+  EXPECT_EQ(legal, (std::vector<std::pair<Square, Square>>{{E2, E3}}));
+  EXPECT_TRUE(illegal.empty());
+}
+
+TEST_F(MouseTest, ADragBegunWithTheRightButtonIsPutBackAtItsRelease) {
+  const std::string position = board->Position();
+  QTest::mousePress(board, Qt::RightButton, Qt::NoModifier, Centre(G1));
+  for (int i = 1; i <= 8; ++i) QTest::mouseMove(board, Centre(G1) + (Centre(F3) - Centre(G1)) * i / 8);
+  QTest::mouseRelease(board, Qt::RightButton, Qt::NoModifier, Centre(F3));
+  EXPECT_TRUE(legal.empty());
+  EXPECT_EQ(illegal, std::vector<Square>{G1});
+  EXPECT_EQ(board->Position(), position);
+  EXPECT_FALSE(ImageListDragging());
+}
+
 struct RefusedCase {
   const char* what;
   Square from;

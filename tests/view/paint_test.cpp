@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <string>
 
+#include "ChessBrd/engine/chessthread.h"
 #include "platform/canvas.h"
 #include "tests/view/viewtest.h"
 
@@ -22,6 +23,32 @@ class PaintTest : public BoardTest {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
 };
+
+// The first paint wakes the board: it hands the turn to the computer and
+// starts the 500 ms poll. Before it the engine has never run; after it,
+// paints only paint.
+TEST(FirstPaint, StartsTheEngineAndThePollOnce) {
+  QWidget window;
+  window.resize(400, 400);
+  auto* board = new TChessBrd(&window);
+  TChessThread* thread = Access::Thread(*board);
+  ASSERT_NE(thread, nullptr);
+  const TTimer& timer = Access::PollTimer(*board);
+  EXPECT_FALSE(timer.OnTimer());
+  EXPECT_TRUE(thread->Suspended());
+  EXPECT_EQ(thread->Passes(), 0u);
+
+  board->Paint();
+  EXPECT_TRUE(Access::Painted(*board));
+  EXPECT_EQ(timer.Interval(), 500);
+  EXPECT_TRUE(timer.OnTimer());
+  EXPECT_FALSE(thread->Suspended()) << "the first paint did not call ComputerMove";
+
+  board->StopThinking();
+  ASSERT_TRUE(thread->Suspended());
+  board->Paint();
+  EXPECT_TRUE(thread->Suspended()) << "a later paint called ComputerMove";
+}
 
 TEST_F(PaintTest, NewBoardHasBorderFramesAndSquaresWhereTheyBelong) {
   board->SetBorderColor(clBlue);

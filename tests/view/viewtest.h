@@ -14,6 +14,7 @@
 
 #include "ChessBrd/game/chessbrd.h"
 #include "platform/imagelist.h"
+#include "platform/timer.h"
 
 // The board's protected members, for the tests only.
 class TChessBrdTestAccess {
@@ -31,6 +32,8 @@ class TChessBrdTestAccess {
   static Square DragTo(const TChessBrd& b) { return b.FDragTo; }
   static void DrawSquare(TChessBrd& b, Square s) { b.DrawSquare(s); }
   static TChessThread* Thread(TChessBrd& b) { return b.FThread; }
+  static const TTimer& PollTimer(const TChessBrd& b) { return *b.FPollTimer; }
+  static bool Painted(const TChessBrd& b) { return b.FPainted; }
 };
 
 using Access = TChessBrdTestAccess;

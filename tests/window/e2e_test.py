@@ -13,9 +13,12 @@ position after each move to that file), and plays through xdotool:
    empties it again;
 3. with "Umano" for Black, two people play the fool's mate: the message
    "Scacco matto!" is shown and its OK button clicked;
-4. "Computer" is chosen for White too: the computer plays itself until the
-   list reaches 40 lines, and a click on the stop button is answered and
-   halts it.
+4. "Computer" is chosen for White too: the computer plays itself for 40
+   half-moves (counted across games, each game's end said if it falls
+   short), and a click on the stop button is answered and halts it;
+5. in two new runs of the program, "Custom (random)" answers five dragged
+   moves, one answer each, with its replies gliding; both runs give the same
+   answers.
 
 Screenshots of the screen go to --out. Every wait is bounded; the processes
 it started are ended on the way out. Standard library only.
@@ -95,6 +98,7 @@ class Session:
         self.trace = Trace(os.path.join(self.workdir, "trace.txt"))
         self.controls = {}
         self.answer_messages = False
+        self.program_proc = None
         self.trace.on_line = self._on_line
 
     # ---- processes ----------------------------------------------------------
@@ -155,6 +159,18 @@ class Session:
                     proc.kill()
                     proc.wait(5)
         shutil.rmtree(self.workdir, ignore_errors=True)
+
+    def report_failure(self, shot_name):
+        """Shows what the failure left behind: a screenshot and the output."""
+        try:
+            print("screenshot of the failure: %s" % self.screenshot(shot_name))
+        except Exception:  # the display may be gone
+            pass
+        log = os.path.join(self.workdir, "program.log")
+        if os.path.exists(log):
+            print("program output:\n" + open(log).read()[-2000:])
+        if self.program_proc is not None and self.program_proc.poll() is not None:
+            print("the program ended with code %d" % self.program_proc.returncode)
 
     # ---- the mouse and the screen ------------------------------------------
 
@@ -241,6 +257,20 @@ def is_game_end_message(line):
     return line.startswith("message ") and line != "message closed"
 
 
+def describe_games(lines):
+    """How each game in these trace lines ended, and after how many moves."""
+    ends = []
+    moves = 0
+    for line in lines:
+        if line.startswith("position "):
+            moves += 1
+        elif is_game_end_message(line):
+            ends.append("%s after %d half-moves" % (line[len("message "):], moves))
+            moves = 0
+    ends.append("the last game under way after %d half-moves" % moves)
+    return "games: " + "; ".join(ends)
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -312,26 +342,30 @@ def test_checkmate_between_two_people(s):
     print("ok - fool's mate by two people: \"Scacco matto!\" answered with OK; %s" % shot)
 
 
-def test_computer_plays_itself(s, lines_wanted=40):
+def test_computer_plays_itself(s, half_moves_wanted=40):
     s.answer_messages = True
     start = len(s.trace.lines)
     s.click_radio("RadioGroup1.Item1")
     s.click_radio("RadioGroup2.Item1")
     s.trace.wait_for("White's group handler", lambda l: l == "handler RadioGroup2Click", 10, start)
-    deadline = time.monotonic() + 240
-    longest = 0
-    while longest < lines_wanted:
+    # Each move writes a position line; games end with a message. The count
+    # runs across games, so a short game (a quick repetition, say) still
+    # adds its moves, and a computer that stops moving is seen at once.
+    last_move = time.monotonic()
+    made = 0
+    while made < half_moves_wanted:
         s.check_alive()
         s.trace.poll()
-        lengths = s.trace.list_lengths(start)
-        longest = max(lengths, default=0)
-        if time.monotonic() > deadline:
-            raise Failure("the list reached only %d lines by itself" % longest)
+        now_made = sum(1 for l in s.trace.lines[start:] if l.startswith("position "))
+        if now_made > made:
+            made, last_move = now_made, time.monotonic()
+        elif time.monotonic() - last_move > 20:
+            raise Failure("the computer made no move for 20 s after %d half-moves; %s"
+                          % (made, describe_games(s.trace.lines[start:])))
         time.sleep(0.2)
-    games = sum(1 for l in s.trace.lines[start:] if l.startswith("message "))
     shot = s.screenshot("e2e-4-self-play.png")
-    print("ok - the computer played itself to %d lines (%d game ends on the way); %s"
-          % (longest, games // 2, shot))
+    print("ok - the computer played itself for %d half-moves; %s; %s"
+          % (made, describe_games(s.trace.lines[start:]), shot))
 
     # At this speed the same drawn game of 124 moves repeats about every
     # second, and its modal message box takes any click on the window until
@@ -367,6 +401,62 @@ def test_computer_plays_itself(s, lines_wanted=40):
     print("ok - the stop button was answered and the game rests; %s" % shot)
 
 
+def choose_random_engine(s):
+    """Chooses "Custom (random)" in "Motore:" with the keyboard of its list."""
+    start = len(s.trace.lines)
+    s.click("ComboBox2")
+    time.sleep(0.3)
+    s.xdotool("key", "Down", "Down", "Return")
+    s.trace.wait_for("the engine list's handler", lambda l: l == "handler ComboBox2Change 1",
+                     10, start)
+
+
+# White's moves against the random engine; the answers are the same in every
+# run, so these stay legal.
+RANDOM_GAME = [("g1", "f3"), ("b1", "c3"), ("e2", "e3"), ("f1", "e2"), ("e1", "g1")]
+
+
+def play_against_random_engine(program, out, run):
+    """A new run of the program: five dragged moves, each answered once by the
+    random engine. Returns Black's answers."""
+    s = Session(program, out)
+    try:
+        s.start_display()
+        s.start_program()
+        choose_random_engine(s)
+        answers = []
+        for n, (src, dst) in enumerate(RANDOM_GAME, 1):
+            start = len(s.trace.lines)
+            s.drag(src, dst)
+            s.trace.wait_for("the answer to %s-%s" % (src, dst),
+                             lambda l, n=n: l.startswith("list %d " % (2 * n)), 15, start)
+            time.sleep(0.3)  # the answer's glide ends
+            s.trace.poll()
+            s.check_alive()
+            lengths = s.trace.list_lengths(start)
+            check(lengths == [2 * n - 1, 2 * n],
+                  "drop %d got the list lengths %s, not one answer" % (n, lengths))
+            placement, side = s.trace.last_position()
+            check(side == "w", "after the answer to %s-%s White is not to move" % (src, dst))
+            answers.append([l for l in s.trace.lines[start:] if l.startswith("list ")][-1][5:]
+                           .split(None, 1)[1].strip())
+        shot = s.screenshot("e2e-6-random-%d.png" % run)
+        print("ok - run %d: the random engine answered %s; %s" % (run, answers, shot))
+        return answers
+    except Failure:
+        s.report_failure("e2e-random-%d-failure.png" % run)
+        raise
+    finally:
+        s.stop()
+
+
+def test_random_engine_in_two_runs(program, out):
+    first = play_against_random_engine(program, out, 1)
+    second = play_against_random_engine(program, out, 2)
+    check(first == second, "two runs gave different answers: %s and %s" % (first, second))
+    print("ok - both runs got the same random answers")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -387,15 +477,11 @@ def main():
         test_person_against_computer(s)
         test_checkmate_between_two_people(s)
         test_computer_plays_itself(s)
+        s.stop()
+        test_random_engine_in_two_runs(args.program, args.out)
     except Failure as e:
         print("FAILED - %s" % e)
-        try:
-            print("screenshot of the failure: %s" % s.screenshot("e2e-failure.png"))
-        except Exception:  # the display may be gone
-            pass
-        log = os.path.join(s.workdir, "program.log")
-        if os.path.exists(log):
-            print("program output:\n" + open(log).read()[-2000:])
+        s.report_failure("e2e-failure.png")
         return 1
     finally:
         s.stop()

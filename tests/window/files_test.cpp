@@ -82,17 +82,22 @@ TEST_F(WindowTest, HelpViewerKnowsOnlyTheContentsCommand) {
 }
 
 TEST_F(WindowTest, InstalledFilesAreFoundInTheSharedDataFolder) {
-  // <prefix>/bin/ holds the program, <prefix>/share/talvic-quadrilo/ its files.
-  ASSERT_TRUE(QDir(Folder()).mkpath("bin"));
-  ASSERT_TRUE(QDir(Folder()).mkpath("share/talvic-quadrilo"));
-  WriteFile(Folder() + "share/talvic-quadrilo/chess.hlp", "<p>installata</p>");
-  const QString bin = Folder() + "bin/";
-  EXPECT_EQ(ProgramFile(bin, "chess.hlp"),
-            QDir::cleanPath(Folder() + "share/talvic-quadrilo/chess.hlp"));
-  // A copy beside the program wins; a file found nowhere is named beside it.
-  WriteFile(bin + "chess.hlp", "<p>accanto</p>");
-  EXPECT_EQ(ProgramFile(bin, "chess.hlp"), bin + "chess.hlp");
-  EXPECT_EQ(ProgramFile(bin, "bg001.bmp"), bin + "bg001.bmp");
+  // <prefix>/bin/ holds the program and <prefix>/share/talvic-quadrilo/ its
+  // files; Debian's games go to /usr/games/ and /usr/share/games/.
+  for (const auto& [program, data] : {std::pair{"bin/", "share/talvic-quadrilo/"},
+                                      std::pair{"games/", "share/games/talvic-quadrilo/"}}) {
+    const QString root = Folder() + program;
+    ASSERT_TRUE(QDir(root).mkpath("prefix/" + QString(program)));
+    ASSERT_TRUE(QDir(root).mkpath("prefix/" + QString(data)));
+    const QString bin = root + "prefix/" + program;
+    WriteFile(root + "prefix/" + data + "chess.hlp", "<p>installata</p>");
+    EXPECT_EQ(ProgramFile(bin, "chess.hlp"), QDir::cleanPath(root + "prefix/" + data + "chess.hlp"))
+        << program;
+    // A copy beside the program wins; a file found nowhere is named beside it.
+    WriteFile(bin + "chess.hlp", "<p>accanto</p>");
+    EXPECT_EQ(ProgramFile(bin, "chess.hlp"), bin + "chess.hlp");
+    EXPECT_EQ(ProgramFile(bin, "bg001.bmp"), bin + "bg001.bmp");
+  }
 }
 
 // The help file that the program ships: Italian HTML with its contents.

@@ -1,12 +1,17 @@
 // What each control and each of the board's events does to the game.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 #include "ChessPrg/image.h"
+#include "ChessPrg/messagebox.h"
 #include "tests/window/windowfixture.h"
 
 namespace {
@@ -176,6 +181,60 @@ TEST_F(WindowTest, BackForwardAndNewStepThroughTheGameAndRefreshTheList) {
   EXPECT_TRUE(ListLines().isEmpty());
 }
 
+// Each control, clicked as a person clicks it, runs its own handler and no
+// other: the window's trace names every handler it runs.
+struct Wiring {
+  const char* handler;
+  std::function<void(TForm1&)> act;
+};
+
+class ControlWiring : public WindowTest, public ::testing::WithParamInterface<Wiring> {};
+
+TEST_P(ControlWiring, RunsItsOwnHandler) {
+  const QString trace = Folder() + "trace.txt";
+  qputenv("TQ_TRACE_FILE", trace.toUtf8());
+  Open();
+  qunsetenv("TQ_TRACE_FILE");
+  BothHuman();
+  Play({{E2, E4}, {E7, E5}});
+  QFile file(trace);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  file.readAll();
+  GetParam().act(*Window);
+  QStringList handlers;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+    if (line.startsWith("handler ")) handlers << line.section(' ', 1, 1);
+  EXPECT_EQ(handlers, QStringList{GetParam().handler});
+}
+
+void Click(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlWiring,
+    ::testing::Values(
+        Wiring{"ButtonBackClick", [](TForm1& w) { Click(w.ButtonBack); }},
+        Wiring{"ButtonStopClick", [](TForm1& w) { Click(w.ButtonStop); }},
+        Wiring{"ButtonForwardClick", [](TForm1& w) { Click(w.ButtonForward); }},
+        Wiring{"ButtonMoveClick", [](TForm1& w) { Click(w.ButtonMove); }},
+        Wiring{"ButtonnewClick", [](TForm1& w) { Click(w.Buttonnew); }},
+        Wiring{"Button1Click", [](TForm1& w) { Click(w.Button1); }},
+        Wiring{"RadioGroup1Click", [](TForm1& w) { Click(w.RadioGroup1->Item(1)); }},
+        Wiring{"RadioGroup2Click", [](TForm1& w) { Click(w.RadioGroup2->Item(1)); }},
+        Wiring{"CheckBoxWhiteOnTopClick", [](TForm1& w) { Click(w.CheckBoxWhiteOnTop); }},
+        Wiring{"CheckBoxCoordsClick", [](TForm1& w) { Click(w.CheckBoxCoords); }},
+        Wiring{"CheckBoxLinesClick", [](TForm1& w) { Click(w.CheckBoxLines); }},
+        Wiring{"ComboBox1Change", [](TForm1& w) { w.ComboBox1->setCurrentIndex(2); }},
+        Wiring{"ComboBox2Change", [](TForm1& w) { w.ComboBox2->setCurrentIndex(1); }},
+        Wiring{"ListBox1Click",
+               [](TForm1& w) {
+                 QWidget* view = w.ListBox1->viewport();
+                 QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier,
+                                   w.ListBox1->visualItemRect(w.ListBox1->item(0)).center());
+               }}),
+    [](const auto& info) { return std::string(info.param.handler); });
+
 TEST_F(WindowTest, CheckmateIsAnnouncedAndANewGameBegins) {
   Open();
   BothHuman();
@@ -231,6 +290,25 @@ TEST_F(WindowTest, RandomEngineWaitsForAMoveThenAnswersEachAtOnce) {
   Play({{D2, D4}});
   EXPECT_EQ(ListLines().size(), 4);
   EXPECT_TRUE(Board().WhiteToMove());
+}
+
+}  // namespace
+
+namespace {
+
+// A game's message is a short text under a longer caption; the box leaves
+// the caption room in the title bar, in a bold title face with the close
+// button beside it.
+TEST(MessageBox, IsWideEnoughForItsCaption) {
+  TForm1 window;
+  for (const char* text : {"Scacco matto!", "Stallo. Partita pari."}) {
+    const auto box = MakeInformationBox(&window, window.windowTitle(), text);
+    box->show();
+    QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title.setBold(true);
+    const int caption = QFontMetrics(title).horizontalAdvance(window.windowTitle());
+    EXPECT_GE(box->width(), caption + 100) << text << ": " << box->width();
+  }
 }
 
 }  // namespace
