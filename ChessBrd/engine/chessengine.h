@@ -322,3 +322,4 @@ class TChessEngine {
 };
 
 #include "ChessBrd/engine/makemove.h"
+#include "ChessBrd/engine/evaluate.h"

@@ -49,17 +49,6 @@ void TChessEngine::BuildPieceSquare() {
   }
 }
 
-// The probe is inlined into Evaluate; working an entry out is the rare case.
-inline const TChessEngine::TPawnEntry& TChessEngine::PawnEntry() const {
-  const TBitboard white = FPieceBits[kWhite][kPawn], black = FPieceBits[kBlack][kPawn];
-  const std::uint64_t key = white * 0x9E3779B97F4A7C15ull ^ black * 0xC2B2AE3D27D4EB4Full;
-  TPawnEntry& entry = FPawnTable[key >> (64 - kPawnTableBits)];
-  if (entry.Generation != FPawnGeneration || entry.Pawns[kWhite] != white ||
-      entry.Pawns[kBlack] != black)
-    FillPawnEntry(entry);
-  return entry;
-}
-
 [[gnu::noinline]] void TChessEngine::FillPawnEntry(TPawnEntry& entry) const {
   const TBitboard pawns[2] = {FPieceBits[kWhite][kPawn], FPieceBits[kBlack][kPawn]};
   const unsigned files[2] = {FilesOf(pawns[kWhite]), FilesOf(pawns[kBlack])};
@@ -88,20 +77,4 @@ inline const TChessEngine::TPawnEntry& TChessEngine::PawnEntry() const {
     entry.Pawns[c] = own;
   }
   entry.Generation = FPawnGeneration;
-}
-
-// The sum of the entries is kept as the pieces move, the pawn terms come
-// from the memo, and a rook's term needs only the files that hold pawns.
-std::int32_t TChessEngine::Evaluate() const {
-  const TPawnEntry& pawns = PawnEntry();
-  std::int32_t score[2] = {FPieceSquareSum[kWhite] + pawns.Score[kWhite],
-                           FPieceSquareSum[kBlack] + pawns.Score[kBlack]};
-  for (int c = kWhite; c <= kBlack; ++c) {
-    // Rooks on files without a pawn of their own: 10, and 5 more without
-    // any pawn.
-    const TBitboard rooks = FPieceBits[c][kRook] & SquaresOfFiles(~pawns.Files[c]);
-    if (rooks)
-      score[c] += 10 * CountFew(rooks) + 5 * CountFew(rooks & SquaresOfFiles(~pawns.Files[1 - c]));
-  }
-  return FSideToMove == kWhite ? score[kWhite] - score[kBlack] : score[kBlack] - score[kWhite];
 }
