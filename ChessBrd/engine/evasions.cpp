@@ -213,37 +213,57 @@ std::uint32_t TChessEngine::FirstEvasion(bool& alone) {
   if (FPlyStart[FPly] > kMoveStackSize - kMoveReserve ||
       !Evasions(moves, count, kingMoves, kingCount))
     return ~std::uint32_t(0);
-  // The king's steps are judged as they come up, highest score first.
-  bool judged[8] = {};
-  for (;;) {
-    std::int32_t best = -1;
-    for (int k = 0; k < count; ++k) best = std::max(best, moves[k].Score);
-    for (int k = 0; k < kingCount; ++k) best = std::max(best, kingMoves[k].Score);
-    if (best < 0) return 0;  // none left: mated
-    int found = 0;
-    std::uint32_t first = 0;
-    for (int k = 0; k < count; ++k)
-      if (moves[k].Score == best) ++found, first = moves[k].Move;
-    for (int k = 0; k < kingCount; ++k) {
-      if (kingMoves[k].Score != best) continue;
-      if (!judged[k]) {
-        judged[k] = true;
-        if (!SafeAfter(kingMoves[k].Move)) {
-          kingMoves[k].Score = -1;
-          continue;
-        }
-      }
-      ++found, first = kingMoves[k].Move;
+  // The best of the other pieces' moves, which are all legal.
+  std::int32_t otherBest = -1;
+  int otherTies = 0;
+  std::uint32_t otherMove = 0;
+  for (int k = 0; k < count; ++k) {
+    if (moves[k].Score > otherBest) {
+      otherBest = moves[k].Score;
+      otherMove = moves[k].Move;
+      otherTies = 1;
+    } else if (moves[k].Score == otherBest) {
+      ++otherTies;
     }
-    if (found == 0) continue;
-    if (found > 1) return ~std::uint32_t(0);
-    // Alone when nothing else is legal.
-    alone = true;
-    for (int k = 0; k < count && alone; ++k) alone = moves[k].Move == first;
-    for (int k = 0; k < kingCount && alone; ++k) {
-      if (kingMoves[k].Move == first || kingMoves[k].Score < 0) continue;
-      alone = judged[k] ? false : !SafeAfter(kingMoves[k].Move);
-    }
-    return first;
   }
+  // The king's steps, highest score first, judged only where they could
+  // come first: the best legal one, and another as good.
+  for (int k = 1; k < kingCount; ++k)
+    for (int j = k; j > 0 && kingMoves[j].Score > kingMoves[j - 1].Score; --j)
+      std::swap(kingMoves[j], kingMoves[j - 1]);
+  int kingBest = -1, judged = 0, kingTies = 0;
+  for (; judged < kingCount && kingMoves[judged].Score >= otherBest; ++judged) {
+    if (kingBest >= 0 && kingMoves[judged].Score < kingMoves[kingBest].Score) break;
+    if (!SafeAfter(kingMoves[judged].Move)) {
+      kingMoves[judged].Score = -1;
+      continue;
+    }
+    if (kingBest < 0)
+      kingBest = judged;
+    else
+      ++kingTies;
+  }
+  std::uint32_t first;
+  if (kingBest >= 0 && kingMoves[kingBest].Score > otherBest) {
+    if (kingTies) return ~std::uint32_t(0);
+    first = kingMoves[kingBest].Move;
+  } else if (kingBest >= 0 || otherTies > 1) {
+    return ~std::uint32_t(0);  // equal scores: the list's order decides
+  } else if (otherTies == 1) {
+    first = otherMove;
+  } else {
+    // No other piece moves: the king's steps left decide between mate and
+    // a move.
+    for (; judged < kingCount; ++judged)
+      if (SafeAfter(kingMoves[judged].Move)) break;
+    if (judged == kingCount) return 0;
+    return ~std::uint32_t(0);
+  }
+  // Alone when nothing else is legal.
+  alone = count == (first == otherMove && otherTies == 1 ? 1 : 0);
+  for (int k = 0; k < kingCount && alone; ++k) {
+    if (kingMoves[k].Move == first || kingMoves[k].Score < 0) continue;
+    alone = k >= judged && !SafeAfter(kingMoves[k].Move);
+  }
+  return first;
 }
