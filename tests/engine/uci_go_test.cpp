@@ -207,12 +207,21 @@ TEST_F(Uci, EchoedInputIsStrippedOfControlBytesAndBadUtf8) {
 // sanitizer build would stop the program) nor turn into tiny limits.
 TEST_F(Uci, HugeAndNegativeNumbersSaturate) {
   Ask("position startpos");
-  for (const std::string_view go :
-       {"go movetime 922337203685477", "go wtime 9223372036854775807 winc 9223372036854775807",
-        "go btime 99999999999999999999999 wtime 99999999999999999999999 movestogo -3",
-        "go nodes 18446744073709551616", "go infinite nodes -5 depth -9223372036854775808"}) {
+  // Time enough for depth 5 and more, until the stop; a limit of 1 for the
+  // last, whose infinite then waits for it.
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"go movetime 922337203685477", "info depth 5"},
+      {"go wtime 9223372036854775807 winc 9223372036854775807", "info depth 5"},
+      {"go btime 99999999999999999999999 wtime 99999999999999999999999 movestogo -3",
+       "info depth 5"},
+      {"go nodes 18446744073709551616", "info depth 5"},
+      {"go infinite nodes -5 depth -9223372036854775808", "info depth 1"}};
+  for (const auto& [go, reached] : cases) {
     FEngine.Send(go);
-    ASSERT_FALSE(FEngine.ReadUntil("info depth 1", kPatience).empty()) << go;
+    const std::vector<std::string> lines = FEngine.ReadUntil(reached, kPatience);
+    ASSERT_FALSE(lines.empty()) << go;
+    EXPECT_EQ(Count(lines, "bestmove"), 0) << go;
+    EXPECT_TRUE(lines.back().starts_with(reached)) << go;
     FEngine.Send("stop");
     EXPECT_EQ(Count(UntilBestMove(go), "bestmove"), 1) << go;
   }
