@@ -16,6 +16,12 @@ std::int64_t Ticks(TSearchRun::TClock::time_point t) {
   return t.time_since_epoch().count();
 }
 
+// Counted from microseconds, so that a search of less than a millisecond
+// shows its true rate, and in floating point, so that no count overflows.
+std::uint64_t NodesPerSecond(std::uint64_t nodes, std::chrono::microseconds elapsed) {
+  return std::uint64_t(double(nodes) * 1e6 / double(std::max<std::int64_t>(elapsed.count(), 1)));
+}
+
 TSearchRun::TClock::time_point FromTicks(std::int64_t ticks) {
   return TSearchRun::TClock::time_point(TSearchRun::TClock::duration(ticks));
 }
@@ -162,8 +168,7 @@ void TSearchRun::OnDepth(const TDepthReport& report) {
   else
     info << ScoreText(report.Score, line);
   const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - FRequest.Received);
-  info << " nodes " << report.Nodes << " nps "
-       << report.Nodes * 1000000 / std::uint64_t(std::max<std::int64_t>(us.count(), 1)) << " time "
+  info << " nodes " << report.Nodes << " nps " << NodesPerSecond(report.Nodes, us) << " time "
        << std::int64_t(ms) << " pv";
   for (const std::uint32_t move : line) info << ' ' << MoveToText(move);
   Say(info.str());
@@ -191,8 +196,7 @@ void TSearchRun::OnPoll(std::uint64_t nodes) {
   if (now - FLastOutput >= kInfoInterval) {
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - FRequest.Received);
     Say("info nodes " + std::to_string(nodes) + " nps " +
-        std::to_string(nodes * 1000000 / std::uint64_t(std::max<std::int64_t>(us.count(), 1))) +
-        " time " + std::to_string(us.count() / 1000));
+        std::to_string(NodesPerSecond(nodes, us)) + " time " + std::to_string(us.count() / 1000));
   }
 }
 
