@@ -22,7 +22,7 @@ bool RootHasLegalMove(TChessEngine& engine) {
 
 }  // namespace
 
-TSearchOutcome TBuiltInSearch::Search(const TSearchLimits&) {
+TSearchOutcome TBuiltInSearch::Search(const TMoveLimits&) {
   TSearchOutcome outcome;
   FEngine.ComputeMove();
   if (FStop.load()) {

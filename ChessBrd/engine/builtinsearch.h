@@ -17,7 +17,7 @@ class TBuiltInSearch final : public TSearchEngine {
   void SetPosition(const TGamePosition&) override {}
   // Searches to the board's SearchDepth. Move is the first move of the
   // root's best line; with NoMove it is whatever that slot last held.
-  TSearchOutcome Search(const TSearchLimits& limits) override;
+  TSearchOutcome Search(const TMoveLimits& limits) override;
   // The search sees the raised stop flag at its next node by itself.
   void Stop() override {}
   void Quit() override {}

@@ -109,7 +109,7 @@ void TChessThread::Execute() {
 }
 
 void TChessThread::SearchBuiltIn(const TPositionKey& searched) {
-  const TSearchOutcome outcome = FBuiltIn.Search(TSearchLimits{});
+  const TSearchOutcome outcome = FBuiltIn.Search(TMoveLimits{});
   ++FSearches;
   if (outcome.Status == TSearchOutcome::TStatus::Stopped) return;
   FNoMoveSeen = outcome.Status == TSearchOutcome::TStatus::NoMove;
@@ -137,7 +137,7 @@ bool TChessThread::SearchExternally(const TEngineSpec& wanted, const TPositionKe
       return false;
   }
   FExternal->SetPosition(game);
-  const TSearchOutcome outcome = FExternal->Search(TSearchLimits{wanted.MoveTimeMs});
+  const TSearchOutcome outcome = FExternal->Search(TMoveLimits{wanted.MoveTimeMs});
   ++FSearches;
   switch (outcome.Status) {
     case TSearchOutcome::TStatus::Stopped:

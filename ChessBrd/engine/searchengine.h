@@ -40,7 +40,9 @@ struct TGamePosition {
   TBoardState Current;
 };
 
-struct TSearchLimits {
+// What the board allows one move of an engine; the built-in engine keeps
+// its own depth-limited search and ignores it.
+struct TMoveLimits {
   int MoveTimeMs = 1000;
 };
 
@@ -83,7 +85,7 @@ class TSearchEngine {
   // The game to search next.
   virtual void SetPosition(const TGamePosition& position) = 0;
   // Searches and returns the outcome; returns early when stopped.
-  virtual TSearchOutcome Search(const TSearchLimits& limits) = 0;
+  virtual TSearchOutcome Search(const TMoveLimits& limits) = 0;
   // Makes a Search under way look at the stop flag at once.
   virtual void Stop() = 0;
   // Ends the engine for good; bounded.

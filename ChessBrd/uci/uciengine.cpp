@@ -216,7 +216,7 @@ void TUciEngine::SetPosition(const TGamePosition& position) {
   FGame = position;
 }
 
-TSearchOutcome TUciEngine::Search(const TSearchLimits& limits) {
+TSearchOutcome TUciEngine::Search(const TMoveLimits& limits) {
   TSearchOutcome stopped;
   stopped.Status = TSearchOutcome::TStatus::Stopped;
   if (!FReady) {

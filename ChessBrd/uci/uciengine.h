@@ -67,7 +67,7 @@ class TUciEngine final : public TSearchEngine {
   void GiveUp(TEngineFault::TKind kind, std::string detail = {});
 
   void SetPosition(const TGamePosition& position) override;
-  TSearchOutcome Search(const TSearchLimits& limits) override;
+  TSearchOutcome Search(const TMoveLimits& limits) override;
   void Stop() override;
   void Quit() override;
 
