@@ -92,8 +92,18 @@ void TChessBrd::ComputerMove() {
 }
 
 bool TChessBrd::HumanMove(Square from, Square to) {
+  return HumanMove(from, to, '\0');
+}
+
+// The piece is set only once the engine has come to rest, so that no move
+// of the engine's, made while StopThinking waits, promotes to it. A choice
+// that a handler of OnPromotion makes stays, as it always does.
+bool TChessBrd::HumanMove(Square from, Square to, char promotion) {
   StopThinking();
+  const char own = FPromotionPiece;
+  if (promotion != '\0') FPromotionPiece = promotion;
   const bool result = MakeMove(from, to);
+  if (promotion != '\0' && FPromotionPiece == promotion) FPromotionPiece = own;
   FHalted = false;
   ComputerMove();
   return result;
