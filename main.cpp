@@ -6,6 +6,7 @@
 
 #include "ChessPrg/commandline.h"
 #include "ChessPrg/form1.h"
+#include "ChessPrg/screenfit.h"
 
 namespace {
 
@@ -30,11 +31,12 @@ int main(int argc, char* argv[]) {
                  "empty).\nStart it from a desktop session, or over ssh -X.\n");
     return 1;
   }
-  QApplication application(argc, argv);
+  const std::unique_ptr<QApplication> application =
+      StartApplicationThatFits(argc, argv, TForm1::ClientSize());
   QApplication::setApplicationName("talvic-quadrilo");
   QGuiApplication::setApplicationDisplayName("Talvic Quadrilo");
   QGuiApplication::setDesktopFileName("talvic-quadrilo");
   TForm1 form;
   form.show();
-  return application.exec();
+  return application->exec();
 }
