@@ -134,7 +134,6 @@ TEST_F(AnimationTest, GlideDurationPacesTheWholePathFromItsFirstStep) {
   constexpr int kDuration = 120;
   constexpr std::uint32_t kSlack = 5;
   board->SetGlideDuration(kDuration);
-  board->SetAnimationDelay(50);  // set aside while a duration is set
   struct Case {
     Square from, to;
   };

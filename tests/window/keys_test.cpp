@@ -4,6 +4,7 @@
 // engine thinks, while a piece is being dragged or while a move glides
 // neither break the game nor make a move twice.
 #include <QAction>
+#include <QKeySequence>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,7 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Radio buttons keep the arrows that move between their items.
         KeyCase{"RadioGroup1", Qt::Key_Left, Qt::NoModifier, ""},
         KeyCase{"RadioGroup1", Qt::Key_Down, Qt::NoModifier, ""},
-        KeyCase{"RadioGroup1", Qt::Key_End, Qt::NoModifier, "Fine della partita"}));
+        KeyCase{"RadioGroup1", Qt::Key_End, Qt::NoModifier, "Fine della partita"}),
+    [](const auto& info) {
+      const KeyCase& c = info.param;
+      const std::string focus = *c.focus ? c.focus : "Board";
+      const std::string held = c.modifiers & Qt::ControlModifier ? "Ctrl" : "";
+      return focus + "_" + held + QKeySequence(c.key).toString().toStdString();
+    });
 
 // Each shortcut does what its button does, the move list refreshed.
 TEST_F(KeysTest, ShortcutsStepThroughTheGameLikeTheButtons) {
