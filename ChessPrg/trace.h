@@ -4,9 +4,9 @@
 // and device pixel ratio, its frame's and its controls' places on the
 // screen, every handler it runs (and the keys Home and End), the move
 // list's length and last line, the position after each move, and the
-// messages it shows), so that a
-// test driving the real program from outside can follow the game without
-// reading pixels. The program writes nothing otherwise.
+// messages it shows), so that a test driving the real program from outside
+// can follow the game without reading pixels. The program writes nothing
+// otherwise.
 #pragma once
 
 #include <QFile>
