@@ -1,6 +1,7 @@
 // Talvic Quadrilo: starts the application and its one window, and runs
 // until the window is closed.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <iostream>
 
@@ -38,5 +39,11 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName("talvic-quadrilo");
   TForm1 form;
   form.show();
+  // A game file named on the command line opens once the window is up, so
+  // that a message about it has a window to stand on.
+  if (!arguments.Files.empty()) {
+    const QString path = QString::fromLocal8Bit(arguments.Files.front());
+    QTimer::singleShot(0, &form, [&form, path] { form.OpenGameFile(path); });
+  }
   return application->exec();
 }

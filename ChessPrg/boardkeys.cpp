@@ -24,11 +24,12 @@ bool OneOf(int key, std::initializer_list<int> keys) {
   return false;
 }
 
-// Letters that begin a move: a file, for coordinates.
+// Letters that begin a move: a file (coordinates, or a pawn's SAN), a
+// piece's SAN letter, or castling's O.
 bool BeginsAMove(const QString& text) {
   if (text.size() != 1) return false;
-  const QChar c = text.front().toLower();
-  return c >= 'a' && c <= 'h';
+  const QChar c = text.front();
+  return (c.toLower() >= 'a' && c.toLower() <= 'h') || QStringLiteral("NBRQKO").contains(c);
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ BoardKeys::BoardKeys(TForm1& window)
   Stop = Add("Ferma il computer", Qt::Key_Escape, &BoardKeys::StopOrTakeBack);
   Turn = Add("Gira la scacchiera", QKeySequence(Qt::CTRL | Qt::Key_F), &BoardKeys::TurnBoard);
   Help = Add("Guida", Qt::Key_F1, &BoardKeys::ShowHelp);
-  TypeMove = Add("Scrivi una mossa...", QKeySequence(Qt::CTRL | Qt::Key_M), &BoardKeys::OpenEntry);
+  TypeMove = Add("Scrivi una mossa…", QKeySequence(Qt::CTRL | Qt::Key_M), &BoardKeys::OpenEntry);
   // A click on the board gives it the focus, so that a move typed there
   // reaches the window; the tab order of the controls stays as it is.
   window.ChessBrd1->setFocusPolicy(Qt::ClickFocus);
@@ -66,7 +67,6 @@ QAction* BoardKeys::Add(const QString& text, const QKeySequence& key, void (Boar
 }
 
 void BoardKeys::AppendTo(QMenu& menu) const {
-  menu.addSection("Partita");
   menu.addAction(TypeMove);
   menu.addAction(Start);
   menu.addAction(End);
@@ -100,8 +100,8 @@ bool BoardKeys::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  // A key that no control took reaches the window: a file letter there
-  // begins a typed move.
+  // A key that no control took reaches the window: a move's first letter
+  // there begins a typed move.
   if (watched == &FWindow && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers held = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);

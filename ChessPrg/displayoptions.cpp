@@ -38,7 +38,6 @@ QAction* DisplayOptions::Add(const QString& text, const QString& key,
 }
 
 void DisplayOptions::AppendTo(QMenu& menu) const {
-  menu.addSection("Scacchiera");
   menu.addAction(HighlightLastMove);
   menu.addAction(HighlightCheck);
   menu.addAction(SlowGlide);

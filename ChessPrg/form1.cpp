@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "ChessPrg/boardkeys.h"
+#include "ChessPrg/gamefiles.h"
 #include "ChessPrg/image.h"
 #include "ChessPrg/messagebox.h"
 #include "ChessPrg/programfiles.h"
@@ -56,6 +57,7 @@ TForm1::TForm1(QWidget* parent, const QString& programFolder)
   setWindowIcon(QIcon(":/window/talvic-quadrilo.png"));
   ConnectControls();
   FormCreate();
+  CreateGameCommands();
   CreateExtras();
 }
 
@@ -274,6 +276,7 @@ void TForm1::ChessBrd1LegalMove(TObject*, Square, Square) {
 }
 
 void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
+  GameFiles->KeepFinishedGame();
   FTrace.Line("message Scacco matto!");
   ShowMessage("Scacco matto!");
   FTrace.Line("message closed");
@@ -281,6 +284,7 @@ void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
 }
 
 void TForm1::ChessBrd1Draw(TObject*) {
+  GameFiles->KeepFinishedGame();
   FTrace.Line("message Stallo. Partita pari.");
   ShowMessage("Stallo. Partita pari.");
   FTrace.Line("message closed");
@@ -316,6 +320,8 @@ bool TForm1::AnyLegalMoveForRandomEngine() const {
 }
 
 void TForm1::UpdateListBox() {
+  // The list no longer shows a finished game.
+  if (GameFiles) GameFiles->ForgetFinishedGame();
   TStringList list;
   ChessBrd1->GetMoveList(list);
   ListBox1->clear();

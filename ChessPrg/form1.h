@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ChessBrd/game/chessbrd.h"
 #include "ChessPrg/helpviewer.h"
@@ -27,6 +28,7 @@ class QPushButton;
 class QSpinBox;
 class TImage;
 class TRadioGroup;
+class TGameFiles;
 
 class TForm1 : public QWidget {
  public:
@@ -75,8 +77,6 @@ class TForm1 : public QWidget {
   // display options.
   BoardKeys& Keys() { return *FKeys; }
   DisplayOptions& Options() { return *FOptions; }
-  // The move list's context menu, built afresh each time it is shown.
-  std::unique_ptr<QMenu> CreateListBox1Menu();
   const TRandomGenerator& Random() const { return FRandom; }
 
   // ---- Handlers of the controls -------------------------------------------
@@ -107,8 +107,27 @@ class TForm1 : public QWidget {
   // Appends a line to the trace, when one is being written.
   void TraceLine(const QString& text) { FTrace.Line(text); }
 
+  // ---- Beyond the specified window (form1_commands.cpp) ------------------
+  // Saving, opening, copying and pasting games and positions; its actions
+  // carry the window's shortcuts.
+  TGameFiles* GameFiles = nullptr;
+  // The move list's context menu (right button) is built from these
+  // sections, in order, with a separator between two; a feature adds its
+  // own with one push_back.
+  std::vector<std::function<void(QMenu&)>> ListMenuSections;
+  // The menu as last shown, nullptr before.
+  QMenu* ListMenu = nullptr;
+  void ShowListMenu(const QPoint& globalPos);
+  // Opens a PGN file, as the command line and a dropped file do.
+  bool OpenGameFile(const QString& path);
+  // Who plays a side, as a saved game names them: "Umano", or the engine.
+  QString PlayerName(bool white) const;
+  QString EngineName() const;
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateControls();
@@ -121,6 +140,7 @@ class TForm1 : public QWidget {
   // names for assistive technology (form1_extras.cpp).
   void CreateExtras();
   void TraceControls();
+  void CreateGameCommands();
   bool AnyLegalMoveForRandomEngine() const;
 
   QString FProgramFolder;

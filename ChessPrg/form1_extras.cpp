@@ -1,8 +1,8 @@
-// What the window offers beyond its controls as first drawn. None of it
-// changes how the window starts: the piece sets it hands the board stay the
-// same bitmaps, the shortcuts and the menu act only when used, and the
-// display options start off.
-#include <QListWidget>
+// What the window offers beyond its controls as first drawn, besides the
+// commands for games (form1_commands.cpp). None of it changes how the
+// window starts: the piece sets it hands the board stay the same bitmaps,
+// the shortcuts and the menu's sections act only when used, and the display
+// options start off.
 #include <QMenu>
 
 #include "ChessPrg/accessiblenames.h"
@@ -31,15 +31,6 @@ void TForm1::CreateExtras() {
   FKeys = new BoardKeys(*this);
   FOptions = new DisplayOptions(*ChessBrd1, this);
   NameControlsForAssistiveTechnology(*this);
-  ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    CreateListBox1Menu()->exec(ListBox1->viewport()->mapToGlobal(at));
-  });
-}
-
-std::unique_ptr<QMenu> TForm1::CreateListBox1Menu() {
-  auto menu = std::make_unique<QMenu>(this);
-  FOptions->AppendTo(*menu);
-  FKeys->AppendTo(*menu);
-  return menu;
+  ListMenuSections.push_back([this](QMenu& menu) { FOptions->AppendTo(menu); });
+  ListMenuSections.push_back([this](QMenu& menu) { FKeys->AppendTo(menu); });
 }

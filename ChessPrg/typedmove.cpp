@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "ChessBrd/notation/fen.h"
+#include "ChessBrd/notation/san.h"
+
 namespace {
 
 char Lower(char c) {
@@ -61,6 +64,14 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// The reasons SAN gives are written to follow a move's text; on their own
+// they begin with a capital ("è" is two bytes in UTF-8).
+std::string Capitalised(std::string text) {
+  if (text.rfind("\xC3\xA8", 0) == 0) return "\xC3\x88" + text.substr(2);
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
 bool IsPromotion(const TChessBrd& board, Square from, Square to) {
   const char piece = board.Position()[from - 1];
   return (piece == 'P' && TChessBrd::RowOf(to) == 8) || (piece == 'p' && TChessBrd::RowOf(to) == 1);
@@ -73,15 +84,25 @@ TypedMove ReadTypedMove(const TChessBrd& board, std::string_view text) {
   text = Trimmed(text);
   if (text.empty()) return result;
   Coordinates move;
-  switch (ReadCoordinates(text, move)) {
-    case Reading::Nothing:
-      result.verdict = TypedMove::Verdict::Unreadable;
-      return result;
-    case Reading::Beginning:
-      result.verdict = TypedMove::Verdict::Incomplete;
-      return result;
-    case Reading::Move:
-      break;
+  const Reading coordinates = ReadCoordinates(text, move);
+  if (coordinates != Reading::Move) {
+    // Not coordinates (yet): perhaps SAN, which also reads "e4" or "Nf3"
+    // that are the beginning of no coordinates.
+    const notation::FenReading position = notation::ReadFen(board.Fen());
+    if (position.ok()) {
+      const notation::SanReading san = notation::ReadSan(position.fen.position, text);
+      if (san.ok()) {
+        result.verdict = TypedMove::Verdict::Legal;
+        result.from = san.move.from;
+        result.to = san.move.to;
+        result.promotion = san.move.promotion;
+        return result;
+      }
+      result.reason = san.error;
+    }
+    result.verdict = coordinates == Reading::Beginning ? TypedMove::Verdict::Incomplete
+                                                       : TypedMove::Verdict::Unreadable;
+    return result;
   }
   result.from = move.from;
   result.to = move.to;
@@ -96,11 +117,13 @@ TypedMove ReadTypedMove(const TChessBrd& board, std::string_view text) {
 std::string DescribeVerdict(const TypedMove& move) {
   switch (move.verdict) {
     case TypedMove::Verdict::Empty:
-      return "Scrivi la mossa, per esempio e2e4 o e7e8q";
+      return "Scrivi la mossa, per esempio e2e4, Nf3 o e7e8q";
     case TypedMove::Verdict::Incomplete:
       return "Mossa incompleta";
     case TypedMove::Verdict::Unreadable:
-      return "Non è una mossa: scrivi per esempio e2e4";
+      if (move.reason.empty() || move.reason == "non è una mossa")
+        return "Non è una mossa: scrivi per esempio e2e4 o Nf3";
+      return Capitalised(move.reason);
     case TypedMove::Verdict::Illegal:
       return "Mossa non permessa";
     case TypedMove::Verdict::Legal:

@@ -1,6 +1,6 @@
 // A move typed as text, read against the board's position: coordinates
-// ("e2e4", "E2-E4", "e7e8q", "e7e8=Q") as the move list writes them, with
-// the promotion piece when it matters.
+// ("e2e4", "E2-E4", "e7e8q", "e7e8=Q") as the move list writes them, or SAN
+// ("Nf3", "exd5", "O-O", "e8=N") as people write moves.
 #pragma once
 
 #include <string>
@@ -17,6 +17,8 @@ struct TypedMove {
     Legal
   };
   Verdict verdict = Verdict::Empty;
+  // Why SAN found no move here, in Italian; empty otherwise.
+  std::string reason;
   Square from = None;
   Square to = None;
   // '\0' for the board's own choice (a queen unless a handler chose

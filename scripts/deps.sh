@@ -14,6 +14,8 @@ PACKAGES=(
   # The Debian package and its checks: dpkg-shlibdeps, the validators,
   # manual pages, and a renderer for the scalable icon.
   dpkg-dev lintian desktop-file-utils appstream man-db librsvg2-bin
+  # Real PGN input for the notation tests: pgn-extract's ECO file.
+  pgn-extract
 )
 
 missing=()

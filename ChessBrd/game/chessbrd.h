@@ -2,7 +2,9 @@
 // split by subsystem:
 //   ChessBrd/game   construction, properties, positions, the move pipeline,
 //                   the history and turn control
-//   ChessBrd/rules  square helpers, legality, king safety, game-end tests
+//   ChessBrd/rules  the rules library (square helpers, legality, king
+//                   safety, game-end tests), which game/boardrules asks
+//                   about the board's own fields
 //   ChessBrd/view   piece images, painting, mouse input, animation
 // The rules and the game code call nothing of Qt; only the view does.
 #pragma once
@@ -11,10 +13,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ChessBrd/game/chesstypes.h"
+#include "ChessBrd/notation/game.h"
+#include "ChessBrd/rules/position.h"
 #include "platform/graphiccontrol.h"
 #include "platform/graphics.h"
 #include "platform/stringlist.h"
@@ -184,9 +189,8 @@ class TChessBrd : public TGraphicControl {
   void StopThinking();
   void ComputerMove();
   bool HumanMove(Square from, Square to);
-  // HumanMove with the piece a pawn reaching the last rank becomes in this
-  // move only ("q", "r", "b" or "n" in either case); promotions after it
-  // take the board's own choice again.
+  // HumanMove with the piece a pawn reaching the last rank becomes, as
+  // MakeMove(from, to, promotion) takes it: for this move only.
   bool HumanMove(Square from, Square to, char promotion);
   // The half-move that led to the position shown; false at the start of
   // the game.
@@ -199,6 +203,34 @@ class TChessBrd : public TGraphicControl {
   std::string SpokenLastMove() const;
   // rules/
   bool IsLegalMove(Square from, Square to) const;
+
+  // ---- Games and positions as text (game/gametext) -----------------------
+  // A move whose promoting pawn becomes `promotion` ("q", "r", "b" or "n";
+  // 0 keeps the board's own choice). The choice holds for this move only.
+  bool MakeMove(Square from, Square to, char promotion);
+  // The FEN of the position shown: placement, side to move, the castling
+  // rights whose king and rook are at home, the en passant square, the
+  // half-moves since the last capture or pawn move and the move number.
+  std::string Fen() const;
+  // Sets the position up as a new game that starts there and fires no
+  // event, or refuses it with an Italian reason and changes nothing.
+  std::optional<std::string> SetFen(const std::string& text);
+  // The number that the game's first move carries: 1, unless the game was
+  // set up from a FEN with another. CurrentMove counts from 1 all the same;
+  // the move list, Fen and Game give the game's own numbers.
+  int FirstMoveNumber() const { return FFirstMoveNumber; }
+  // The recorded game, from its start to its end, whatever position is
+  // shown.
+  notation::GameRecord Game() const;
+  // Sets the game's start up and replays its moves through MakeMove, without
+  // animation, so that the history and the events are those of a game
+  // played by hand; the board then shows the last position. A game the
+  // board would not take (a bad start, a refused move) is refused with an
+  // Italian reason before anything changes.
+  std::optional<std::string> LoadGame(const notation::GameRecord& game);
+  // Hands the turn on as a person's move does: the computer, a custom engine
+  // included, moves if it is to move.
+  void ContinueGame();
 
   // ---- Square helpers (rules/) ------------------------------------------
   static int ColOf(Square sq);
@@ -230,8 +262,19 @@ class TChessBrd : public TGraphicControl {
   const MoveInfo& HistoryEntry(int moveNumber, bool white) const;
   // Stores the displayed position (placement, castling, en passant) in entry.
   void RecordPosition(MoveInfo& entry) const;
+  // A new game from a position already found playable (game/gametext).
+  void StartGameAt(const notation::FenPosition& start);
+  // The rules' position from a history entry's fields or the board's own.
+  static rules::Position PositionOf(const char* placement, bool whiteToMove, CastleSet castling,
+                                    Square enPassant);
+  // Half-moves of the recorded game are numbered 2 x move number, plus 1 for
+  // Black's: the first one of the game and the one of the position shown.
+  int FirstHalfMoveIndex() const;
+  int CurrentHalfMoveIndex() const;
 
-  // ---- Rules (rules/) -----------------------------------------------------
+  // ---- Rules (game/boardrules, over the rules library) --------------------
+  // The board's own fields as the rules read them.
+  rules::PositionView RulesView() const;
   bool IsPawnMove(Square from, Square to) const;
   bool IsKnightMove(Square from, Square to) const;
   bool IsBishopMove(Square from, Square to) const;
@@ -372,6 +415,10 @@ class TChessBrd : public TGraphicControl {
   // ResetGame until a move records it; a game that begins with Black's move
   // never does.
   bool FMoveOneWhiteRecorded = false;
+  // The game's own number for its move 1, and its half-move clock at the
+  // start: 1 and 0 unless SetFen gave others.
+  int FFirstMoveNumber = 1;
+  int FStartHalfMoveClock = 0;
   // Moves whose pipeline has begun and not yet returned (more than one only
   // when a handler makes a move itself). While any is under way, neither the
   // engine poll nor an engine makes a move of its own.

@@ -47,7 +47,9 @@ void TChessBrd::GetMoveList(TStringList& List) const {
     for (const bool white : {true, false}) {
       if (n == FEndMove && white == FEndWhiteToMove) return;
       const MoveInfo& entry = HistoryEntry(n, white);
-      std::string line = white ? std::to_string(n) + ". " : std::string(14, ' ');
+      // A game set up from a FEN numbers its moves from the FEN's number.
+      std::string line =
+          white ? std::to_string(n + FFirstMoveNumber - 1) + ". " : std::string(14, ' ');
       if (entry.FromSq == None || entry.ToSq == None) {
         line += "...";
       } else {

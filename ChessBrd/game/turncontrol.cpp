@@ -55,7 +55,12 @@ bool TChessBrd::Thinking() const {
 }
 
 void TChessBrd::StopThinking() {
-  if (!FCustomEngine && FThread != nullptr && !FGameEnded) {
+  // A game-end handler runs inside the move that ended the game, maybe inside
+  // the engine's own hand-off, and must not wait for it. Once that move has
+  // returned, the next game's engine is stopped like any other, although
+  // FGameEnded stays set until the next move.
+  const bool insideGameEnd = FGameEnded && FMovesUnderWay > 0;
+  if (!FCustomEngine && FThread != nullptr && !insideGameEnd) {
     FThread->FStopRequested = true;
     FThread->Wake();
     // At rest means suspended, finished, or blocked in one of its own
@@ -92,18 +97,14 @@ void TChessBrd::ComputerMove() {
 }
 
 bool TChessBrd::HumanMove(Square from, Square to) {
-  return HumanMove(from, to, '\0');
+  return HumanMove(from, to, 0);
 }
 
-// The piece is set only once the engine has come to rest, so that no move
-// of the engine's, made while StopThinking waits, promotes to it. A choice
-// that a handler of OnPromotion makes stays, as it always does.
+// The piece is chosen only once the engine has come to rest, so that no
+// move of the engine's, made while StopThinking waits, promotes to it.
 bool TChessBrd::HumanMove(Square from, Square to, char promotion) {
   StopThinking();
-  const char own = FPromotionPiece;
-  if (promotion != '\0') FPromotionPiece = promotion;
-  const bool result = MakeMove(from, to);
-  if (promotion != '\0' && FPromotionPiece == promotion) FPromotionPiece = own;
+  const bool result = MakeMove(from, to, promotion);
   FHalted = false;
   ComputerMove();
   return result;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ChessBrd/game/chessbrd.h"
+#include "ChessBrd/notation/san.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ std::string TChessBrd::SpokenPosition() const {
   return text;
 }
 
+// The move in SAN, then in words: "Bianco: Nf3 (Cavallo da g1 a f3)".
 std::string TChessBrd::SpokenLastMove() const {
   const MoveInfo* entry = LastMoveEntry();
   if (entry == nullptr) return "Nessuna mossa";
@@ -123,24 +125,31 @@ std::string TChessBrd::SpokenLastMove() const {
   const char moved = entry->Placement[from - 1];
   const char taken = entry->Placement[to - 1];
   const bool white = moved >= 'A' && moved <= 'Z';
-  std::string text = white ? "Bianco: " : "Nero: ";
   const bool king = Upper(moved) == 'K';
   const bool pawn = Upper(moved) == 'P';
+  const char now = FBoard[to];
+  const bool promoted = pawn && Upper(now) != 'P' && WordsOf(now) != nullptr;
+
+  std::string words;
   if (king && ColOf(from) == 5 && (ColOf(to) == 7 || ColOf(to) == 3) && RowOf(from) == RowOf(to)) {
-    text += ColOf(to) == 7 ? "arrocco corto" : "arrocco lungo";
+    words = ColOf(to) == 7 ? "arrocco corto" : "arrocco lungo";
   } else {
-    const PieceWords* words = WordsOf(moved);
-    text += std::string(words ? words->one : "pezzo") + " da " + SquareWord(from);
+    const PieceWords* piece = WordsOf(moved);
+    words = std::string(piece ? piece->one : "pezzo") + " da " + SquareWord(from);
     // A pawn that changes its file takes, en passant onto an empty square.
     const bool captures = (taken != ' ' && taken != '\0') || (pawn && ColOf(from) != ColOf(to));
-    text += (captures ? " prende in " : " a ") + SquareWord(to);
-    const char now = FBoard[to];
-    if (pawn && Upper(now) != 'P' && WordsOf(now)) {
-      text += std::string(" e diventa ") + WordsOf(now)->one;
-    }
+    words += (captures ? " prende in " : " a ") + SquareWord(to);
+    if (promoted) words += std::string(" e diventa ") + WordsOf(now)->one;
   }
-  if (KingInCheck() != None) text += ", scacco";
-  return text;
+  const rules::Move move{from, to, promoted ? char(now | 0x20) : char(0)};
+  const std::string san = notation::WriteSan(
+      PositionOf(entry->Placement, white, entry->Castling, entry->EnPassantSq), move);
+  if (!san.empty() && san.back() == '#') {
+    words += ", scacco matto";
+  } else if (KingInCheck() != None) {
+    words += ", scacco";
+  }
+  return std::string(white ? "Bianco: " : "Nero: ") + san + " (" + words + ")";
 }
 
 void TChessBrd::ReportPositionShown() {

@@ -200,6 +200,26 @@ TEST(TurnControl, ANewGameStartedByTheMateHandlerInsideTheEnginesMoveGoesOn) {
   EXPECT_EQ(game->CurrentMove(), 1);
 }
 
+// The game that a mate handler starts is stopped like any other: the stop
+// skips its wait only inside the move that ended the game.
+TEST(TurnControl, TheNextGamesSearchStopsAfterAGameEnd) {
+  Game game;
+  game->SetPosition(kBackRankMate);
+  game->SetCastlingAllowed(CastleSet{});
+  game->SetSearchDepth(2);
+  game->OnMate = [&](TObject*, Square, Square) {
+    game->NewGame();
+    game->SetSearchDepth(8);  // the new game's first search takes its time
+  };
+  game->SetComputerPlaysWhite(true);
+  ASSERT_TRUE(RunEventsUntil([&] { return game.Moves.size() == 1 && game->Thinking(); }));
+  game->StopThinking();
+  EXPECT_FALSE(game->Thinking());
+  EXPECT_TRUE(game.Thread().Suspended());
+  RunEventsFor(200);
+  EXPECT_EQ(game.Moves.size(), 1u) << "the stopped search played";
+}
+
 TEST(TurnControl, AMoveHandlerThatStopsTheEngineInsideItsMoveDoesNotHang) {
   Game game;
   game->SetSearchDepth(1);

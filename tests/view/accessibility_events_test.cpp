@@ -45,7 +45,7 @@ TEST_F(BoardTest, EachMoveAndEachStepThroughTheGameIsReported) {
   QAccessible::installUpdateHandler(before);
 
   const Event described{QAccessible::DescriptionChanged, QString()};
-  EXPECT_EQ(afterMove, (std::vector<Event>{{QAccessible::ValueChanged, "Bianco: Pedone da e2 a e4"},
+  EXPECT_EQ(afterMove, (std::vector<Event>{{QAccessible::ValueChanged, "Bianco: e4 (Pedone da e2 a e4)"},
                                            described}));
   EXPECT_EQ(afterStep,
             (std::vector<Event>{{QAccessible::ValueChanged, "Nessuna mossa"}, described}));

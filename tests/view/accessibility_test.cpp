@@ -1,6 +1,5 @@
 // The board as assistive technology reads it through Qt: its name, the
-// position in words, the last move in words, and the events that report a
-// move made and a step through the game.
+// position in words, and the last move in SAN and in words.
 #include <QAccessible>
 #include <string>
 #include <vector>
@@ -21,7 +20,7 @@ struct Played {
 
 class SpokenMoveTest : public BoardTest, public ::testing::WithParamInterface<Played> {};
 
-TEST_P(SpokenMoveTest, TheLastMoveIsReadWithItsPieceAndSquares) {
+TEST_P(SpokenMoveTest, TheLastMoveIsReadInSanAndWithItsPieceAndSquares) {
   const Played& p = GetParam();
   for (auto [from, to] : p.moves) ASSERT_TRUE(board->MakeMove(from, to)) << from << "-" << to;
   EXPECT_EQ(Text(board, QAccessible::Value).toStdString(), p.lastMove);
@@ -29,16 +28,16 @@ TEST_P(SpokenMoveTest, TheLastMoveIsReadWithItsPieceAndSquares) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, SpokenMoveTest,
-    ::testing::Values(Played{{}, "Nessuna mossa"}, Played{{{E2, E4}}, "Bianco: Pedone da e2 a e4"},
-                      Played{{{E2, E4}, {G8, F6}}, "Nero: Cavallo da g8 a f6"},
-                      Played{{{E2, E4}, {D7, D5}, {E4, D5}}, "Bianco: Pedone da e4 prende in d5"},
+    ::testing::Values(Played{{}, "Nessuna mossa"}, Played{{{E2, E4}}, "Bianco: e4 (Pedone da e2 a e4)"},
+                      Played{{{E2, E4}, {G8, F6}}, "Nero: Nf6 (Cavallo da g8 a f6)"},
+                      Played{{{E2, E4}, {D7, D5}, {E4, D5}}, "Bianco: exd5 (Pedone da e4 prende in d5)"},
                       // En passant: the pawn takes on an empty square.
                       Played{{{E2, E4}, {A7, A6}, {E4, E5}, {D7, D5}, {E5, D6}},
-                             "Bianco: Pedone da e5 prende in d6"},
+                             "Bianco: exd6 (Pedone da e5 prende in d6)"},
                       Played{{{E2, E4}, {E7, E5}, {F1, C4}, {B8, C6}, {C4, F7}},
-                             "Bianco: Alfiere da c4 prende in f7, scacco"},
+                             "Bianco: Bxf7+ (Alfiere da c4 prende in f7, scacco)"},
                       Played{{{E2, E4}, {E7, E5}, {G1, F3}, {B8, C6}, {F1, C4}, {G8, F6}, {E1, G1}},
-                             "Bianco: arrocco corto"}));
+                             "Bianco: O-O (arrocco corto)"}));
 
 TEST_F(BoardTest, ThePositionIsReadSideBySideKingFirst) {
   EXPECT_EQ(Text(board, QAccessible::Name), "Scacchiera");
@@ -65,7 +64,7 @@ TEST_F(BoardTest, APromotionTypedAsAKnightIsReadAsOne) {
   ASSERT_TRUE(board->HumanMove(A7, A8, 'n'));
   EXPECT_EQ(board->Position()[A8 - 1], 'N');
   EXPECT_EQ(Text(board, QAccessible::Value).toStdString(),
-            "Bianco: Pedone da a7 a a8 e diventa Cavallo");
+            "Bianco: a8=N (Pedone da a7 a a8 e diventa Cavallo)");
 }
 
 }  // namespace

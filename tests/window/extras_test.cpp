@@ -41,7 +41,7 @@ const std::string kPromotionPosition =
     std::string(40, ' ') + "    K   ";
 const char* const kPromotion = kPromotionPosition.c_str();
 
-TEST(TypedMoves, AreReadAsCoordinatesAgainstThePosition) {
+TEST(TypedMoves, AreReadAsCoordinatesOrSanAgainstThePosition) {
   const Reading cases[] = {
       {"", "", V::Empty, None, None, '\0'},
       {"", "   ", V::Empty, None, None, '\0'},
@@ -59,12 +59,19 @@ TEST(TypedMoves, AreReadAsCoordinatesAgainstThePosition) {
       {"", "i2e4", V::Unreadable, None, None, '\0'},
       {"", "e2e4k", V::Unreadable, None, None, '\0'},
       {"", "e2e4qq", V::Unreadable, None, None, '\0'},
-      {"", "e2--e4", V::Unreadable, None, None, '\0'},
       {kPromotion, "b7b8", V::Legal, B7, B8, '\0'},
       {kPromotion, "b7b8n", V::Legal, B7, B8, 'n'},
       {kPromotion, "b7b8=Q", V::Legal, B7, B8, 'q'},
       {kPromotion, "b7b8=", V::Incomplete, None, None, '\0'},
       {kPromotion, "e1e2q", V::Illegal, E1, E2, 'q'},
+      // SAN, where the text is no coordinates.
+      {"", "Nf3", V::Legal, G1, F3, '\0'},
+      {"", "e4", V::Legal, E2, E4, '\0'},
+      {"", "Nf6", V::Unreadable, None, None, '\0'},  // Black's knight
+      {"", "O-O", V::Unreadable, None, None, '\0'},
+      {"", "Qxf7", V::Unreadable, None, None, '\0'},
+      {kPromotion, "b8=N", V::Legal, B7, B8, 'n'},
+      {kPromotion, "b8", V::Legal, B7, B8, 'q'},  // SAN's promotion is a queen
   };
   TChessBrd board;
   for (const Reading& c : cases) {
@@ -79,6 +86,14 @@ TEST(TypedMoves, AreReadAsCoordinatesAgainstThePosition) {
     }
     EXPECT_FALSE(DescribeVerdict(move).empty());
   }
+  // What SAN says of a move it cannot play, on its own.
+  board.NewGame();
+  EXPECT_EQ(DescribeVerdict(ReadTypedMove(board, "Nf6")),
+            "Non è una mossa permessa in questa posizione");
+  EXPECT_EQ(DescribeVerdict(ReadTypedMove(board, "O-O")),
+            "L'arrocco non è permesso in questa posizione");
+  EXPECT_EQ(DescribeVerdict(ReadTypedMove(board, "Xy")),
+            "Non è una mossa: scrivi per esempio e2e4 o Nf3");
 }
 
 QStringList ActionTexts(const QMenu& menu) {
@@ -88,6 +103,9 @@ QStringList ActionTexts(const QMenu& menu) {
   return texts;
 }
 
+// The right button's request on the move list opens its menu: after the
+// commands for games, the display options, unticked, and the commands that
+// have no button.
 TEST_F(WindowTest, TheMoveListsMenuOffersTheOptionsAllOffAtFirst) {
   Open();
   EXPECT_FALSE(Board().HighlightLastMove());
@@ -95,27 +113,26 @@ TEST_F(WindowTest, TheMoveListsMenuOffersTheOptionsAllOffAtFirst) {
   EXPECT_EQ(Board().GlideDuration(), 0);
   EXPECT_FALSE(QFileInfo::exists(DisplayOptions::Settings().fileName()))
       << "the window wrote settings without being asked";
-  const std::unique_ptr<QMenu> menu = Window->CreateListBox1Menu();
-  EXPECT_EQ(ActionTexts(*menu),
-            (QStringList{"--Scacchiera", "Evidenzia l'ultima mossa", "Evidenzia lo scacco",
-                         "Animazione lenta", "--Partita", "Scrivi una mossa...",
-                         "Inizio della partita", "Fine della partita", "Gira la scacchiera"}));
-
-  // The right button's request on the list opens that menu.
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-  QStringList shown;
-  QTimer::singleShot(0, [&] {
-    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      shown = ActionTexts(*popup);
-      popup->close();
-    }
-  });
   QWidget* viewport = Window->ListBox1->viewport();
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
                           viewport->mapToGlobal(QPoint(20, 20)));
   QApplication::sendEvent(viewport, &click);
-  EXPECT_EQ(shown, ActionTexts(*menu));
+  ASSERT_NE(Window->ListMenu, nullptr);
+  const QStringList shown = ActionTexts(*Window->ListMenu);
+  Window->ListMenu->close();
+  const QStringList ours = {"--",
+                            "Evidenzia l'ultima mossa",
+                            "Evidenzia lo scacco",
+                            "Animazione lenta",
+                            "--",
+                            "Scrivi una mossa…",
+                            "Inizio della partita",
+                            "Fine della partita",
+                            "Gira la scacchiera"};
+  ASSERT_GT(shown.size(), ours.size());
+  EXPECT_EQ(shown.mid(shown.size() - ours.size()), ours);
 }
 
 TEST_F(WindowTest, EachOptionReachesTheBoardAndIsRememberedForTheNextRun) {

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"", Qt::Key_Escape, Qt::NoModifier, "Ferma il computer"},
         KeyCase{"", Qt::Key_F, Qt::ControlModifier, "Gira la scacchiera"},
         KeyCase{"", Qt::Key_F1, Qt::NoModifier, "Guida"},
-        KeyCase{"", Qt::Key_M, Qt::ControlModifier, "Scrivi una mossa..."},
+        KeyCase{"", Qt::Key_M, Qt::ControlModifier, "Scrivi una mossa…"},
         // The spin edit's text keeps its editing keys, not Ctrl+N or Esc.
         KeyCase{"SpinEdit1", Qt::Key_Left, Qt::NoModifier, ""},
         KeyCase{"SpinEdit1", Qt::Key_Right, Qt::NoModifier, ""},
@@ -265,17 +265,28 @@ TEST_F(KeysTest, ATypedMoveIsCheckedAsItIsTypedAndPlayedOnEnter) {
   Press(Qt::Key_Return);
   EXPECT_EQ(Moves.size(), 2u);
 
+  // SAN, typed on the board.
+  FocusBoard();
+  Type("Nf3");
+  EXPECT_EQ(status.text(), "Mossa permessa: premi Invio");
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Moves.back(), (std::pair<Square, Square>{G1, F3}));
+  FocusBoard();
+  Type("Nc3");  // Black's turn
+  EXPECT_EQ(status.text(), "Non è una mossa permessa in questa posizione");
+  Press(Qt::Key_Escape);
+
   // Ctrl+M opens it empty; Esc closes it without a move and without
   // stopping anything.
   Press(Qt::Key_M, Qt::ControlModifier);
   ASSERT_TRUE(Entry().isVisible());
   EXPECT_TRUE(Entry().Line()->text().isEmpty());
-  Type("g1f3");
+  Type("b8c6");
   QSignalSpy stop(Window->Keys().Stop, &QAction::triggered);
   Press(Qt::Key_Escape);
   EXPECT_FALSE(Entry().isVisible());
   EXPECT_EQ(stop.count(), 0);
-  EXPECT_EQ(Moves.size(), 2u);
+  EXPECT_EQ(Moves.size(), 3u);
 
   // The move list reads letters for itself.
   Window->ListBox1->setFocus(Qt::TabFocusReason);
