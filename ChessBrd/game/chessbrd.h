@@ -446,6 +446,8 @@ class TChessBrd : public TGraphicControl {
   bool FLargerBuiltInLoaded = false;
   // Device pixels per pixel that the piece images were cut for.
   double FPieceImagesRatio = 1.0;
+  // LoadGame is replaying a game's moves.
+  bool FReplaying = false;
 
   friend class TChessBrdTestAccess;
 };

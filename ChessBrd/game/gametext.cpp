@@ -139,10 +139,14 @@ std::optional<std::string> TChessBrd::LoadGame(const notation::GameRecord& game)
   StopThinking();
   const bool animate = FAnimateMoves;
   FAnimateMoves = false;
+  // Assistive technology hears of the game once, not move by move.
+  FReplaying = true;
   for (const rules::Move& move : game.moves) {
     if (!MakeMove(move.from, move.to, move.promotion)) break;
   }
+  FReplaying = false;
   FAnimateMoves = animate;
+  ReportPositionShown();
   return std::nullopt;
 }
 

@@ -153,7 +153,7 @@ std::string TChessBrd::SpokenLastMove() const {
 }
 
 void TChessBrd::ReportPositionShown() {
-  if (!QAccessible::isActive()) return;
+  if (FReplaying || !QAccessible::isActive()) return;
   QAccessibleValueChangeEvent move(this, QString::fromStdString(SpokenLastMove()));
   QAccessible::updateAccessibility(&move);
   QAccessibleEvent position(this, QAccessible::DescriptionChanged);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <vector>
 
+#include "ChessBrd/notation/fen.h"
 #include "tests/view/viewtest.h"
 
 namespace {
@@ -42,6 +43,13 @@ TEST_F(BoardTest, EachMoveAndEachStepThroughTheGameIsReported) {
   gEvents.clear();
   EXPECT_FALSE(board->MakeMove(E2, E5));  // refused: nothing to report
   const std::vector<Event> afterRefusal = gEvents;
+  gEvents.clear();
+  // A game loaded whole is reported once, with its last move.
+  notation::GameRecord game;
+  game.startFen = std::string(notation::kInitialFen);
+  game.moves = {{E2, E4, 0}, {E7, E5, 0}, {G1, F3, 0}};
+  ASSERT_FALSE(board->LoadGame(game).has_value());
+  const std::vector<Event> afterLoad = gEvents;
   QAccessible::installUpdateHandler(before);
 
   const Event described{QAccessible::DescriptionChanged, QString()};
@@ -50,6 +58,9 @@ TEST_F(BoardTest, EachMoveAndEachStepThroughTheGameIsReported) {
   EXPECT_EQ(afterStep,
             (std::vector<Event>{{QAccessible::ValueChanged, "Nessuna mossa"}, described}));
   EXPECT_TRUE(afterRefusal.empty());
+  EXPECT_EQ(afterLoad,
+            (std::vector<Event>{{QAccessible::ValueChanged, "Bianco: Nf3 (Cavallo da g1 a f3)"},
+                                described}));
 }
 
 }  // namespace
