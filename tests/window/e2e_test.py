@@ -506,17 +506,22 @@ def test_keyboard_and_menu(s):
     time.sleep(1.0)
     print("ok - d2d4 typed on the board and played with Enter, answered; %s" % shot)
 
-    # The menu of the move list, from the keyboard: its first entry is
-    # "Evidenzia l'ultima mossa".
+    # The menu of the move list, from the keyboard: "Evidenzia l'ultima
+    # mossa" follows the five commands for games.
     lx, ly, lw, lh = s.controls["ListBox1"]
     s.xdotool("mousemove", round((lx + lw // 2) * s.ratio), round((ly + lh // 2) * s.ratio))
     s.xdotool("click", 3)
     time.sleep(0.5)
     s.screenshot("e2e-8-menu.png")
-    s.key("Down", "Return")
+    s.key(*(["Down"] * 6), "Return")
     time.sleep(0.5)
     shot = s.screenshot("e2e-9-last-move.png")
-    print("ok - \"Evidenzia l'ultima mossa\" chosen from the move list's menu; %s" % shot)
+    settings = os.path.join(s.workdir, "talvic-quadrilo", "talvic-quadrilo.conf")
+    remembered = open(settings).read() if os.path.exists(settings) else ""
+    check("highlightLastMove=true" in remembered,
+          "the option was not remembered: %r" % remembered)
+    print("ok - \"Evidenzia l'ultima mossa\" chosen from the move list's menu and remembered; %s"
+          % shot)
 
     start = len(s.trace.lines)
     s.click_at(x + 4, y + 4)
