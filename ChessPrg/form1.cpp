@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include "ChessPrg/boardkeys.h"
+#include "ChessPrg/enginechoice.h"
 #include "ChessPrg/gamefiles.h"
 #include "ChessPrg/image.h"
 #include "ChessPrg/messagebox.h"
@@ -58,6 +60,7 @@ TForm1::TForm1(QWidget* parent, const QString& programFolder)
   ConnectControls();
   FormCreate();
   CreateGameCommands();
+  CreateEngineChoice();
   CreateExtras();
 }
 
@@ -67,6 +70,7 @@ TForm1::~TForm1() {
   // The keyboard reads the board on every key; it goes before the board.
   delete FKeys;
   FKeys = nullptr;
+  ChessBrd1->OnEngineFault = nullptr;
   ChessBrd1->OnLegalMove = nullptr;
   ChessBrd1->OnCalculateMove = nullptr;
   ChessBrd1->OnMate = nullptr;
@@ -127,6 +131,9 @@ void TForm1::FormCreate() {
   };
   ChessBrd1->OnMate = [this](TObject* s, Square a, Square b) { ChessBrd1Mate(s, a, b); };
   ChessBrd1->OnDraw = [this](TObject* s) { ChessBrd1Draw(s); };
+  ChessBrd1->OnEngineFault = [this](TObject* s, const TEngineFault& fault) {
+    ChessBrd1EngineFault(s, fault);
+  };
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -135,6 +142,8 @@ void TForm1::showEvent(QShowEvent* event) {
   FShownOnce = true;
   CentreOnScreen();
   if (FTrace.Enabled()) QTimer::singleShot(0, this, [this] { TraceControls(); });
+  // The engines are looked for once the window stands, off the main thread.
+  QTimer::singleShot(0, this, [this] { EngineChoice->StartDiscovery(); });
 }
 
 void TForm1::TraceControls() {
@@ -259,6 +268,7 @@ void TForm1::ComboBox1Change() {
 void TForm1::ComboBox2Change() {
   FTrace.Line(QString("handler ComboBox2Change %1").arg(ComboBox2->currentIndex()));
   ChessBrd1->SetCustomEngine(ComboBox2->currentIndex() == 1);
+  EngineChoice->ListChanged(ComboBox2->currentIndex());
 }
 
 // The accuracy field is shown but used by nothing.
@@ -289,6 +299,12 @@ void TForm1::ChessBrd1Draw(TObject*) {
   ShowMessage("Stallo. Partita pari.");
   FTrace.Line("message closed");
   ChessBrd1->NewGame();
+}
+
+void TForm1::ChessBrd1EngineFault(TObject*, const TEngineFault& fault) {
+  FTrace.Line("message engine " + QString::fromStdString(fault.Path));
+  EngineChoice->EngineFault(fault);
+  FTrace.Line("message closed");
 }
 
 // Random square pairs, drawn until the rules accept one. The board asks only

@@ -23,6 +23,7 @@ class QLabel;
 class QMenu;
 class BoardKeys;
 class DisplayOptions;
+class TEngineChoice;
 
 class QPushButton;
 class QSpinBox;
@@ -101,6 +102,7 @@ class TForm1 : public QWidget {
   void ChessBrd1Mate(TObject* Sender, Square oldSq, Square newSq);
   void ChessBrd1Draw(TObject* Sender);
   void ChessBrd1CalculateMove(TObject* Sender, Square& oldsq, Square& newsq);
+  void ChessBrd1EngineFault(TObject* Sender, const TEngineFault& fault);
 
   void UpdateListBox();
 
@@ -111,6 +113,9 @@ class TForm1 : public QWidget {
   // Saving, opening, copying and pasting games and positions; its actions
   // carry the window's shortcuts.
   TGameFiles* GameFiles = nullptr;
+  // The UCI engines of "Motore:" after its two own entries, and their
+  // dialog (Ctrl+E, or the move list's context menu).
+  TEngineChoice* EngineChoice = nullptr;
   // The move list's context menu (right button) is built from these
   // sections, in order, with a separator between two; a feature adds its
   // own with one push_back.
@@ -141,6 +146,7 @@ class TForm1 : public QWidget {
   void CreateExtras();
   void TraceControls();
   void CreateGameCommands();
+  void CreateEngineChoice();
   bool AnyLegalMoveForRandomEngine() const;
 
   QString FProgramFolder;

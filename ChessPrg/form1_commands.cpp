@@ -1,6 +1,6 @@
 // What the window offers beyond its specified controls: the commands for
-// games and positions as text, the move list's context menu, a PGN file
-// dropped on the window, and the names of the players.
+// games and positions as text, the UCI engines, the move list's context
+// menu, a PGN file dropped on the window, and the names of the players.
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "ChessPrg/enginechoice.h"
 #include "ChessPrg/form1.h"
 #include "ChessPrg/gamefiles.h"
 
@@ -32,6 +33,14 @@ void TForm1::CreateGameCommands() {
   connect(ListBox1, &QListWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { ShowListMenu(ListBox1->viewport()->mapToGlobal(pos)); });
   setAcceptDrops(true);
+}
+
+void TForm1::CreateEngineChoice() {
+  EngineChoice = new TEngineChoice(this, ComboBox2, ChessBrd1);
+  // Looked up at each message: the tests replace ShowMessage after this.
+  EngineChoice->ShowMessage = [this](const QString& text) { ShowMessage(text); };
+  if (FTrace.Enabled()) EngineChoice->Trace = [this](const QString& line) { FTrace.Line(line); };
+  ListMenuSections.push_back([this](QMenu& menu) { EngineChoice->AppendToMenu(menu); });
 }
 
 void TForm1::ShowListMenu(const QPoint& globalPos) {
@@ -64,10 +73,10 @@ QString TForm1::PlayerName(bool white) const {
   return computer ? EngineName() : QString("Umano");
 }
 
-// The built-in engine is "Olvek", the random one "Casuale"; an engine that
-// a later entry of ComboBox2 brings goes by that entry's text.
+// The built-in engine is "Olvek", the random one "Casuale", a UCI engine
+// the name it gives in "id name".
 QString TForm1::EngineName() const {
-  if (!ChessBrd1->CustomEngine()) return "Olvek";
-  if (ComboBox2->currentIndex() == 1) return "Casuale";
-  return ComboBox2->currentText();
+  if (ChessBrd1->CustomEngine()) return "Casuale";
+  const TEngineSpec engine = ChessBrd1->Engine();
+  return engine.BuiltIn() ? QString("Olvek") : QString::fromStdString(engine.Name);
 }

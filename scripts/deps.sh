@@ -16,6 +16,8 @@ PACKAGES=(
   dpkg-dev lintian desktop-file-utils appstream man-db librsvg2-bin
   # Real PGN input for the notation tests: pgn-extract's ECO file.
   pgn-extract
+  # A real UCI engine for the tests of external engines.
+  stockfish
 )
 
 missing=()

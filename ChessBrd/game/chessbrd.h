@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "ChessBrd/engine/searchengine.h"
 #include "ChessBrd/game/chesstypes.h"
 #include "ChessBrd/notation/game.h"
 #include "ChessBrd/rules/position.h"
+#include "ChessBrd/uci/enginespec.h"
 #include "platform/graphiccontrol.h"
 #include "platform/graphics.h"
 #include "platform/stringlist.h"
@@ -62,6 +64,7 @@ using TOneSquareEvent = std::function<void(TObject* Sender, Square square)>;
 using TPromotionEvent =
     std::function<void(TObject* Sender, Square oldSq, Square newSq, char& NewPiece)>;
 using TThinkEvent = std::function<void(TObject* Sender, Square& oldsq, Square& newsq)>;
+using TEngineFaultEvent = std::function<void(TObject* Sender, const TEngineFault& fault)>;
 
 class TChessBrd : public TGraphicControl {
  public:
@@ -136,6 +139,13 @@ class TChessBrd : public TGraphicControl {
   std::string Version() const { return FVersion; }
   void SetVersion(const std::string&) {}
 
+  // The engine the engine thread plays with: the built-in one (the default,
+  // an empty Path) or an external UCI program. Writing another one stops a
+  // search under way, and the new engine takes up the same turn; the
+  // stopped computer stays stopped.
+  TEngineSpec Engine() const { return FEngine.Load(); }
+  void SetEngine(const TEngineSpec& value);
+
   // ---- Display options beyond the published set, all off by default ------
   // The from and to squares of the half-move that led to the position shown
   // get a translucent tint.
@@ -175,6 +185,10 @@ class TChessBrd : public TGraphicControl {
   TCaptureEvent OnCapture;
   TOneSquareEvent OnIllegalMove;
   TPromotionEvent OnPromotion;
+  // An external engine was given up (it is missing, does not answer, died,
+  // hung, or answered nonsense); Engine is the built-in one again, which
+  // plays on in the same position. Fired on the main thread.
+  TEngineFaultEvent OnEngineFault;
 
   // ---- Public routines ----------------------------------------------------
   // game/
@@ -250,8 +264,18 @@ class TChessBrd : public TGraphicControl {
   // Paint calls it.
   void StartPolling();
   bool ComputerToMove() const;
+  // StopThinking without its conditions and without halting a custom
+  // engine: the engine thread comes to rest.
+  void HaltEngineThread();
   void CreateEngineThread();
   void DestroyEngineThread();
+
+  // ---- External engines (game/enginegame) --------------------------------
+  TBoardState CurrentState() const;
+  // The game up to the position shown, as an external engine is told it.
+  TGamePosition EngineGame() const;
+  TEngineMoveVerdict PlayEngineMove(const TGamePosition& searched, const TSearchOutcome& outcome);
+  void EngineFailed(const TEngineFault& fault);
 
   // ---- Move pipeline and history (game/) ---------------------------------
   void PromotePawn(Square sq);
@@ -423,6 +447,9 @@ class TChessBrd : public TGraphicControl {
   // when a handler makes a move itself). While any is under way, neither the
   // engine poll nor an engine makes a move of its own.
   int FMovesUnderWay = 0;
+  // Read by the engine thread at every pass, hence behind its own lock.
+  TEngineSlot FEngine;
+
   bool FHighlightLastMove = false;
   bool FHighlightCheck = false;
   TColor FLastMoveColor{255, 214, 0, 110};

@@ -31,6 +31,12 @@ void TChessBrd::CreateEngineThread() {
     return FMovesUnderWay == 0 && MakeMove(from, to);
   };
   links.ThinkingDoneProc = [this](TObject* Sender) { ThinkingDone(Sender); };
+  links.Engine = &FEngine;
+  links.GamePositionProc = [this] { return EngineGame(); };
+  links.ExternalMoveProc = [this](const TGamePosition& searched, const TSearchOutcome& outcome) {
+    return PlayEngineMove(searched, outcome);
+  };
+  links.EngineFaultProc = [this](const TEngineFault& fault) { EngineFailed(fault); };
   FThread->SetLinks(links);
   FThread->SetPriority(FThinkingPriority);
 }
@@ -60,23 +66,42 @@ void TChessBrd::StopThinking() {
   // returned, the next game's engine is stopped like any other, although
   // FGameEnded stays set until the next move.
   const bool insideGameEnd = FGameEnded && FMovesUnderWay > 0;
-  if (!FCustomEngine && FThread != nullptr && !insideGameEnd) {
-    FThread->FStopRequested = true;
-    FThread->Wake();
-    // At rest means suspended, finished, or blocked in one of its own
-    // hand-offs that this very call runs inside (a move event's handler):
-    // then it cannot move before we return, and once the hand-off is over
-    // the stop request sends it to rest.
-    const auto atRest = [this] {
-      return FThread->Suspended() || FThread->Synchronizing() || FThread->Finished();
-    };
-    while (!atRest()) {
-      Application->ProcessMessages();
-      if (atRest()) break;
-      CheckSynchronize(kStopWaitSliceMs);
-    }
-  }
+  if (!FCustomEngine && FThread != nullptr && !insideGameEnd) HaltEngineThread();
   FHalted = true;
+}
+
+// An external engine's search is stopped as quickly as the built-in one's:
+// the thread does not wait for the program's answer.
+void TChessBrd::HaltEngineThread() {
+  FThread->RequestStop();
+  // At rest means suspended, finished, or blocked in one of its own
+  // hand-offs that this very call runs inside (a move event's handler):
+  // then it cannot move before we return, and once the hand-off is over
+  // the stop request sends it to rest.
+  const auto atRest = [this] {
+    return FThread->Suspended() || FThread->Synchronizing() || FThread->Finished();
+  };
+  while (!atRest()) {
+    Application->ProcessMessages();
+    if (atRest()) break;
+    // A message run just now may have called ComputerMove (the first
+    // paint does, and a click on "Muovi"), which clears the request: the
+    // engine would pass on for ever, and this wait with it.
+    if (!FThread->FStopRequested) FThread->RequestStop();
+    CheckSynchronize(kStopWaitSliceMs);
+  }
+}
+
+void TChessBrd::SetEngine(const TEngineSpec& value) {
+  if (value == FEngine.Load()) return;
+  // Running: passing, not stopped. Inside the move that ended a game the
+  // thread cannot be waited for; it reads the choice at its next pass.
+  const bool insideGameEnd = FGameEnded && FMovesUnderWay > 0;
+  const bool running = FThread != nullptr && !FCustomEngine && !insideGameEnd &&
+                       !FThread->FStopRequested && !FThread->Suspended();
+  if (running) HaltEngineThread();
+  FEngine.Store(value);
+  if (running) ComputerMove();
 }
 
 void TChessBrd::ComputerMove() {
@@ -118,7 +143,9 @@ void TChessBrd::ThinkingDone(TObject*) {
 }
 
 void TChessBrd::EnginePoll() {
-  if (FMovesUnderWay == 0 && !FHalted && FCustomEngine && ComputerToMove() && !Designing() && !Loading()) ComputerMove();
+  if (FMovesUnderWay == 0 && !FHalted && FCustomEngine && ComputerToMove() && !Designing() &&
+      !Loading())
+    ComputerMove();
 }
 
 bool TChessBrd::WndProc(QEvent* event) {

@@ -181,6 +181,34 @@ TEST_P(StopOnARestingEngine, ReturnsAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(NeverStartedOrStopped, StopOnARestingEngine, ::testing::Bool());
 
+// A message that StopThinking processes while it waits may call
+// ComputerMove (the first paint does, and so does a click on "Muovi"),
+// which clears the stop request: the engine would then pass on for ever and
+// the wait never end. The stop holds.
+TEST(TurnControl, AComputerMoveRunInsideTheStopsWaitDoesNotKeepItWaiting) {
+  Game game;
+  game->ComputerMove();  // running, as before the first paint
+  RunEventsFor(20);
+  ASSERT_FALSE(game.Thread().Suspended());
+  // Posted now, so that they run inside the wait: the ComputerMove, and a
+  // watchdog that ends a wait that hangs (by stopping the engine behind
+  // the board's back) and says so.
+  QTimer::singleShot(0, [&] { game->ComputerMove(); });
+  bool hung = false;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    hung = true;
+    game.Thread().RequestStop();
+  });
+  watchdog.start(5000);
+  game->StopThinking();
+  watchdog.stop();
+  EXPECT_FALSE(hung) << "StopThinking waited until the watchdog stopped the engine";
+  EXPECT_TRUE(game.Thread().Suspended());
+  EXPECT_TRUE(game.Thread().FStopRequested);
+}
+
 TEST(TurnControl, ANewGameStartedByTheMateHandlerInsideTheEnginesMoveGoesOn) {
   Game game;
   game->SetPosition(kBackRankMate);

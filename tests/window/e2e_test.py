@@ -19,10 +19,13 @@ position after each move to that file), and plays through xdotool:
 5. in two new runs of the program, "Custom (random)" answers five dragged
    moves, one answer each, with its replies gliding; both runs give the same
    answers;
-6. the keyboard and the move list's menu: a move typed on the board and
+6. in a new run, Debian's stockfish is listed in "Motore:" after its two own
+   entries, chosen there with the keyboard, and answers a dragged move;
+   Ctrl+E opens the dialog of the engines;
+7. the keyboard and the move list's menu: a move typed on the board and
    played with Enter, the computer's answer, Left and Ctrl+F, and the last
    move highlighted from the menu;
-7. at a scale factor of 2 the window shows with sharp pieces and plays a
+8. at a scale factor of 2 the window shows with sharp pieces and plays a
    dragged move; at 3 on a 1024 x 768 screen, too small for it, the window
    opens at a lower scale with every control on the screen.
 
@@ -439,7 +442,8 @@ def choose_random_engine(s):
     start = len(s.trace.lines)
     s.click("ComboBox2")
     time.sleep(0.3)
-    s.xdotool("key", "Down", "Down", "Return")
+    # From the list's first entry, whatever engines follow the two own ones.
+    s.xdotool("key", "Home", "Down", "Return")
     s.trace.wait_for("the engine list's handler", lambda l: l == "handler ComboBox2Change 1",
                      10, start)
 
@@ -499,7 +503,7 @@ def test_keyboard_and_menu(s):
     s.click_at(x + 4, y + 4)  # the board's corner: the focus, no piece
     s.type("d2d4")
     time.sleep(0.3)
-    shot = s.screenshot("e2e-7-typed-move.png")
+    shot = s.screenshot("e2e-9-typed-move.png")
     s.key("Return")
     s.trace.wait_for("the typed move in the list", lambda l: l.startswith("list 1 "), 15, start)
     s.trace.wait_for("the computer's answer", lambda l: l.startswith("list 2 "), 60, start)
@@ -507,15 +511,15 @@ def test_keyboard_and_menu(s):
     print("ok - d2d4 typed on the board and played with Enter, answered; %s" % shot)
 
     # The menu of the move list, from the keyboard: "Evidenzia l'ultima
-    # mossa" follows the five commands for games.
+    # mossa" follows the five commands for games and the engines' one.
     lx, ly, lw, lh = s.controls["ListBox1"]
     s.xdotool("mousemove", round((lx + lw // 2) * s.ratio), round((ly + lh // 2) * s.ratio))
     s.xdotool("click", 3)
     time.sleep(0.5)
-    s.screenshot("e2e-8-menu.png")
-    s.key(*(["Down"] * 6), "Return")
+    s.screenshot("e2e-10-menu.png")
+    s.key(*(["Down"] * 7), "Return")
     time.sleep(0.5)
-    shot = s.screenshot("e2e-9-last-move.png")
+    shot = s.screenshot("e2e-11-last-move.png")
     settings = os.path.join(s.workdir, "talvic-quadrilo", "talvic-quadrilo.conf")
     remembered = open(settings).read() if os.path.exists(settings) else ""
     check("highlightLastMove=true" in remembered,
@@ -531,7 +535,7 @@ def test_keyboard_and_menu(s):
     s.trace.wait_for("Ctrl+F turning the board",
                      lambda l: l == "handler CheckBoxWhiteOnTopClick", 10, start)
     time.sleep(0.5)
-    shot = s.screenshot("e2e-10-keys.png")
+    shot = s.screenshot("e2e-12-keys.png")
     print("ok - Left stepped back and Ctrl+F turned the board; %s" % shot)
 
 
@@ -558,7 +562,7 @@ def test_scaled(program, out, scale, screen, expect_lower):
         s.trace.wait_for("the answer at scale %s" % scale, lambda l: l.startswith("list 2 "), 60,
                          start)
         time.sleep(1.0)
-        shot = s.screenshot("e2e-11-scale-%s.png" % scale)
+        shot = s.screenshot("e2e-13-scale-%s.png" % scale)
         # After the glide the board shows what a full repaint of it shows
         # (turning it twice repaints it whole): no seam is left where parts
         # of it were repainted at a fractional scale.
@@ -566,7 +570,7 @@ def test_scaled(program, out, scale, screen, expect_lower):
         s.click_at(bx + 4, by + 4)
         s.key("ctrl+f", "ctrl+f")
         time.sleep(1.0)
-        again = s.screenshot("e2e-12-scale-%s-repainted.png" % scale)
+        again = s.screenshot("e2e-14-scale-%s-repainted.png" % scale)
         box = "%dx%d+%d+%d" % (round(bw * s.ratio), round(bh * s.ratio), round(bx * s.ratio),
                                round(by * s.ratio))
         differing = same_pixels(shot, again, box)
@@ -577,6 +581,47 @@ def test_scaled(program, out, scale, screen, expect_lower):
               % (scale, screen, s.ratio, shot))
     except Failure:
         s.report_failure("e2e-scale-%s-failure.png" % scale)
+        raise
+    finally:
+        s.stop()
+
+
+def test_stockfish_in_a_new_run(program, out):
+    """The engines found on the system are listed after the two own entries;
+    stockfish, the first of them, answers a dragged move."""
+    s = Session(program, out)
+    try:
+        s.start_display()
+        s.start_program()
+        s.trace.wait_for("the engines listed", lambda l: l.startswith("engines listed "), 30)
+        engines = [l for l in s.trace.lines if l.startswith("engine ")]
+        check(engines and engines[0].startswith("engine Stockfish "),
+              "stockfish is not the first engine listed: %s" % engines)
+        start = len(s.trace.lines)
+        s.click("ComboBox2")
+        time.sleep(0.3)
+        s.xdotool("key", "Home", "Down", "Down", "Return")
+        s.trace.wait_for("the engine list's handler", lambda l: l == "handler ComboBox2Change 2",
+                         10, start)
+        s.drag("e2", "e4")
+        s.trace.wait_for("stockfish's reply", lambda l: l.startswith("list 2 "), 30, start)
+        time.sleep(1.0)  # the reply's glide ends
+        s.trace.poll()
+        placement, side = s.trace.last_position()
+        check(side == "w", "after stockfish's reply White is not to move")
+        check(not [l for l in s.trace.lines[start:] if l.startswith("message ")],
+              "a message came up: %s" % s.trace.lines[start:])
+        reply = [l for l in s.trace.lines if l.startswith("list 2 ")][-1][7:].strip()
+        shot = s.screenshot("e2e-7-stockfish.png")
+        print("ok - %s listed and chosen, it answered %s; %s" % (engines[0][7:], reply, shot))
+        s.xdotool("key", "ctrl+e")
+        time.sleep(1.0)
+        shot = s.screenshot("e2e-8-engine-dialog.png")
+        s.xdotool("key", "Escape")
+        s.check_alive()
+        print("ok - Ctrl+E opened the engines' dialog; %s" % shot)
+    except Failure:
+        s.report_failure("e2e-stockfish-failure.png")
         raise
     finally:
         s.stop()
@@ -604,6 +649,7 @@ def main():
         test_computer_plays_itself(s)
         s.stop()
         test_random_engine_in_two_runs(args.program, args.out)
+        test_stockfish_in_a_new_run(args.program, args.out)
         s = Session(args.program, args.out)
         s.start_display()
         s.start_program()

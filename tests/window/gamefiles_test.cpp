@@ -362,9 +362,10 @@ TEST_F(GameFilesTest, TheMoveListsContextMenuHoldsTheCommandsAndTakesMoreSection
                                 QString::fromUtf8("Apri partita\u2026 Ctrl+O"),
                                 "Copia posizione (FEN) Ctrl+C", "Copia partita (PGN) Ctrl+Shift+C",
                                 "Incolla posizione o partita Ctrl+V", "--",
+                                QString::fromUtf8("Motori e forza\u2026 Ctrl+E"), "--",
                                 "Evidenzia l'ultima mossa ", "Evidenzia lo scacco ",
                                 "Animazione lenta ", "--",
-                                QString::fromUtf8("Scrivi una mossa… Ctrl+M"),
+                                QString::fromUtf8("Scrivi una mossa\u2026 Ctrl+M"),
                                 "Inizio della partita Home", "Fine della partita End",
                                 "Gira la scacchiera Ctrl+F", "--", "Altro "}));
   SetClipboard("vuoto");
