@@ -7,6 +7,7 @@
 
 #include "ChessPrg/commandline.h"
 #include "ChessPrg/form1.h"
+#include "ChessPrg/screenfit.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ int main(int argc, char* argv[]) {
                  "empty).\nStart it from a desktop session, or over ssh -X.\n");
     return 1;
   }
-  QApplication application(argc, argv);
+  const std::unique_ptr<QApplication> application =
+      StartApplicationThatFits(argc, argv, TForm1::ClientSize());
   QApplication::setApplicationName("talvic-quadrilo");
   QGuiApplication::setApplicationDisplayName("Talvic Quadrilo");
   QGuiApplication::setDesktopFileName("talvic-quadrilo");
@@ -43,5 +45,5 @@ int main(int argc, char* argv[]) {
     const QString path = QString::fromLocal8Bit(arguments.Files.front());
     QTimer::singleShot(0, &form, [&form, path] { form.OpenGameFile(path); });
   }
-  return application.exec();
+  return application->exec();
 }

@@ -9,9 +9,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 
+#include "ChessPrg/boardkeys.h"
 #include "ChessPrg/enginechoice.h"
 #include "ChessPrg/gamefiles.h"
 #include "ChessPrg/image.h"
@@ -59,11 +61,15 @@ TForm1::TForm1(QWidget* parent, const QString& programFolder)
   FormCreate();
   CreateGameCommands();
   CreateEngineChoice();
+  CreateExtras();
 }
 
 // The board goes first, with its handlers cleared: nothing it does while it
 // winds down its engine may reach controls that are already gone.
 TForm1::~TForm1() {
+  // The keyboard reads the board on every key; it goes before the board.
+  delete FKeys;
+  FKeys = nullptr;
   ChessBrd1->OnEngineFault = nullptr;
   ChessBrd1->OnLegalMove = nullptr;
   ChessBrd1->OnCalculateMove = nullptr;
@@ -141,6 +147,20 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::TraceControls() {
+  if (const QScreen* shown = screen()) {
+    const QRect area = shown->availableGeometry();
+    FTrace.Line(QString("screen %1 %2 %3 %4 %5")
+                    .arg(area.x())
+                    .arg(area.y())
+                    .arg(area.width())
+                    .arg(area.height())
+                    .arg(shown->devicePixelRatio()));
+  }
+  FTrace.Line("frame " + QString("%1 %2 %3 %4")
+                             .arg(frameGeometry().x())
+                             .arg(frameGeometry().y())
+                             .arg(frameGeometry().width())
+                             .arg(frameGeometry().height()));
   FTrace.Line("window " + Geometry(this));
   for (const QWidget* w : findChildren<QWidget*>()) {
     if (!w->objectName().isEmpty() && w->isVisible())

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ChessBrd/game/chessbrd.h"
@@ -20,6 +21,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
+class BoardKeys;
+class DisplayOptions;
 class TEngineChoice;
 
 class QPushButton;
@@ -34,6 +37,9 @@ class TForm1 : public QWidget {
   // for, with a trailing separator; by default the program's own folder.
   explicit TForm1(QWidget* parent = nullptr, const QString& programFolder = QString());
   ~TForm1() override;
+
+  // The client area's fixed size, in the window's own pixels.
+  static QSize ClientSize() { return QSize(576, 438); }
 
   // Shows a modal information message with an OK button. The real program
   // shows a message box; tests replace it so that nothing waits for a click.
@@ -68,6 +74,10 @@ class TForm1 : public QWidget {
   TImage* ImageCm36;
 
   THelpSystem& Help() { return FHelp; }
+  // The keyboard's shortcuts and the entry for typed moves; the board's
+  // display options.
+  BoardKeys& Keys() { return *FKeys; }
+  DisplayOptions& Options() { return *FOptions; }
   const TRandomGenerator& Random() const { return FRandom; }
 
   // ---- Handlers of the controls -------------------------------------------
@@ -95,6 +105,9 @@ class TForm1 : public QWidget {
   void ChessBrd1EngineFault(TObject* Sender, const TEngineFault& fault);
 
   void UpdateListBox();
+
+  // Appends a line to the trace, when one is being written.
+  void TraceLine(const QString& text) { FTrace.Line(text); }
 
   // ---- Beyond the specified window (form1_commands.cpp) ------------------
   // Saving, opening, copying and pasting games and positions; its actions
@@ -127,6 +140,10 @@ class TForm1 : public QWidget {
   void ConnectControls();
   void FormCreate();
   void CentreOnScreen();
+  // What the window offers beyond its controls as first drawn: sharper
+  // piece sets, the keyboard, display options, the move list's menu and
+  // names for assistive technology (form1_extras.cpp).
+  void CreateExtras();
   void TraceControls();
   void CreateGameCommands();
   void CreateEngineChoice();
@@ -137,4 +154,6 @@ class TForm1 : public QWidget {
   TRandomGenerator FRandom;
   TTrace FTrace;
   bool FShownOnce = false;
+  BoardKeys* FKeys = nullptr;
+  DisplayOptions* FOptions = nullptr;
 };

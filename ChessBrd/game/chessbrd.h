@@ -146,6 +146,30 @@ class TChessBrd : public TGraphicControl {
   TEngineSpec Engine() const { return FEngine.Load(); }
   void SetEngine(const TEngineSpec& value);
 
+  // ---- Display options beyond the published set, all off by default ------
+  // The from and to squares of the half-move that led to the position shown
+  // get a translucent tint.
+  bool HighlightLastMove() const { return FHighlightLastMove; }
+  void SetHighlightLastMove(bool value);
+  // The king of the side to move gets a tint while it stands attacked.
+  bool HighlightCheck() const { return FHighlightCheck; }
+  void SetHighlightCheck(bool value);
+  TColor LastMoveColor() const { return FLastMoveColor; }
+  void SetLastMoveColor(TColor value);
+  TColor CheckColor() const { return FCheckColor; }
+  void SetCheckColor(TColor value);
+  // Milliseconds that a whole glide takes, whatever its length; 0 (the
+  // default) keeps the glide's pace to AnimationDelay per pixel.
+  int GlideDuration() const { return FGlideDuration; }
+  void SetGlideDuration(int value) { FGlideDuration = value < 0 ? 0 : value; }
+
+  // A rendering of a piece set at a larger cell size (2 or 3 times, say),
+  // for screens with more device pixels per pixel. Whenever the set in use
+  // has pieceSet's pixels, the pictures are cut from whichever rendering
+  // suits the screen; the logical sizes stay those of pieceSet. A larger
+  // that is not a valid set, or whose cells are not larger, is ignored.
+  void AddLargerPieceSet(const TBitmap* pieceSet, const TBitmap* larger);
+
   // ---- Events -------------------------------------------------------------
   TMoveEvent OnLegalMove;
   TMoveEvent OnCheck;
@@ -179,6 +203,18 @@ class TChessBrd : public TGraphicControl {
   void StopThinking();
   void ComputerMove();
   bool HumanMove(Square from, Square to);
+  // HumanMove with the piece a pawn reaching the last rank becomes, as
+  // MakeMove(from, to, promotion) takes it: for this move only.
+  bool HumanMove(Square from, Square to, char promotion);
+  // The half-move that led to the position shown; false at the start of
+  // the game.
+  bool LastMove(Square& from, Square& to) const;
+  // A move's pipeline has begun and not yet returned.
+  bool MoveUnderWay() const { return FMovesUnderWay > 0; }
+  // The position shown and the half-move that led to it, in Italian words,
+  // as assistive technology reads them (view/accessibility).
+  std::string SpokenPosition() const;
+  std::string SpokenLastMove() const;
   // rules/
   bool IsLegalMove(Square from, Square to) const;
 
@@ -252,6 +288,9 @@ class TChessBrd : public TGraphicControl {
   void RecordPosition(MoveInfo& entry) const;
   // A new game from a position already found playable (game/gametext).
   void StartGameAt(const notation::FenPosition& start);
+  // The rules' position from a history entry's fields or the board's own.
+  static rules::Position PositionOf(const char* placement, bool whiteToMove, CastleSet castling,
+                                    Square enPassant);
   // Half-moves of the recorded game are numbered 2 x move number, plus 1 for
   // Black's: the first one of the game and the one of the position shown.
   int FirstHalfMoveIndex() const;
@@ -303,6 +342,39 @@ class TChessBrd : public TGraphicControl {
   void SlideHorizontally(int a, int b, int y, int delay);
   void SlideVertically(int a, int b, int x, int delay);
   void SlideStraight(int x1, int y1, int x2, int y2, int delay);
+  // One step of a glide: AnimationDelay's pace, or GlideDuration's.
+  void GlideStep(int x, int y, int delay);
+
+  // ---- Highlights and larger piece sets (view/) ---------------------------
+  // Squares that carry a tint; None where there is none.
+  struct TTints {
+    Square From = None;
+    Square To = None;
+    Square Check = None;
+    bool operator==(const TTints&) const = default;
+  };
+  TTints WantedTints() const;
+  // The tint a square gets from FTints; fully transparent for none.
+  TColor TintOf(Square s) const;
+  // The pass between the squares and the pieces of a full paint.
+  void DrawHighlights();
+  // Brings the tints on screen up to date with the position shown,
+  // repainting only the squares whose tint changes.
+  void RetintSquares();
+  // The side to move's king while it stands attacked, else None.
+  Square KingInCheck() const;
+  const TBitmap& PieceSetInUse() const;
+  void LoadLargerBuiltInPieceSets();
+  bool StoreLargerPieceSet(const TBitmap* pieceSet, const TBitmap* larger);
+
+  // Tells assistive technology that another position is shown: a move
+  // made, or a step through the game (view/accessibility).
+  void ReportPositionShown();
+  // Lets assistive technology find every board's interface; once per
+  // program.
+  static void InstallAccessibility();
+  // The history entry of the half-move that led to the position shown.
+  const MoveInfo* LastMoveEntry() const;
 
   // ---- Fields, in the component's declaration order ----------------------
   std::unique_ptr<TTimer> FPollTimer;
@@ -377,6 +449,32 @@ class TChessBrd : public TGraphicControl {
   int FMovesUnderWay = 0;
   // Read by the engine thread at every pass, hence behind its own lock.
   TEngineSlot FEngine;
+
+  bool FHighlightLastMove = false;
+  bool FHighlightCheck = false;
+  TColor FLastMoveColor{255, 214, 0, 110};
+  TColor FCheckColor{235, 20, 20, 140};
+  int FGlideDuration = 0;
+  // What the board shows tinted now.
+  TTints FTints;
+  // The glide under way when GlideDuration paces it.
+  struct {
+    std::uint32_t Start = 0;
+    int Steps = 0;
+    int Index = 0;
+  } FGlide;
+  // Larger renderings of piece sets, by the set's own pixels; the built-in
+  // set's are loaded the first time a screen asks for them.
+  struct TLargerPieceSets {
+    TBitmap Set;
+    std::vector<TBitmap> Larger;
+  };
+  std::vector<TLargerPieceSets> FLargerPieceSets;
+  bool FLargerBuiltInLoaded = false;
+  // Device pixels per pixel that the piece images were cut for.
+  double FPieceImagesRatio = 1.0;
+  // LoadGame is replaying a game's moves.
+  bool FReplaying = false;
 
   friend class TChessBrdTestAccess;
 };

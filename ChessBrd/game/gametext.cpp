@@ -6,10 +6,8 @@
 #include "ChessBrd/notation/fen.h"
 #include "ChessBrd/rules/makemove.h"
 
-namespace {
-
-rules::Position PositionOf(const char* placement, bool whiteToMove, CastleSet castling,
-                           Square enPassant) {
+rules::Position TChessBrd::PositionOf(const char* placement, bool whiteToMove, CastleSet castling,
+                                      Square enPassant) {
   rules::Position p = rules::Position::Empty();
   std::memcpy(p.board + 1, placement, 64);
   p.whiteToMove = whiteToMove;
@@ -17,6 +15,8 @@ rules::Position PositionOf(const char* placement, bool whiteToMove, CastleSet ca
   p.enPassant = enPassant;
   return p;
 }
+
+namespace {
 
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -139,10 +139,14 @@ std::optional<std::string> TChessBrd::LoadGame(const notation::GameRecord& game)
   StopThinking();
   const bool animate = FAnimateMoves;
   FAnimateMoves = false;
+  // Assistive technology hears of the game once, not move by move.
+  FReplaying = true;
   for (const rules::Move& move : game.moves) {
     if (!MakeMove(move.from, move.to, move.promotion)) break;
   }
+  FReplaying = false;
   FAnimateMoves = animate;
+  ReportPositionShown();
   return std::nullopt;
 }
 

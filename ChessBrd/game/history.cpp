@@ -84,6 +84,8 @@ bool TChessBrd::GotoMove(int MoveNumber, bool White) {
   FEnPassant = entry.EnPassantSq;
   FCastlingAllowed = entry.Castling;
   ShowPosition(old);
+  RetintSquares();
+  ReportPositionShown();
   return true;
 }
 
@@ -112,4 +114,23 @@ void TChessBrd::ShowPosition(const std::string& Old) {
     if (now != ' ') DrawPiece(Square(i), now);
   }
   DrawBoardLines();
+}
+
+const MoveInfo* TChessBrd::LastMoveEntry() const {
+  const MoveInfo* entry = nullptr;
+  if (FWhiteToMove) {
+    if (FCurrentMove > 1) entry = &HistoryEntry(FCurrentMove - 1, false);
+  } else if (FCurrentMove > 1 || FMoveOneWhiteRecorded) {
+    entry = &HistoryEntry(FCurrentMove, true);
+  }
+  if (entry == nullptr || entry->FromSq == None || entry->ToSq == None) return nullptr;
+  return entry;
+}
+
+bool TChessBrd::LastMove(Square& from, Square& to) const {
+  const MoveInfo* entry = LastMoveEntry();
+  if (entry == nullptr) return false;
+  from = entry->FromSq;
+  to = entry->ToSq;
+  return true;
 }

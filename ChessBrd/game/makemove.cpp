@@ -83,6 +83,10 @@ bool TChessBrd::MakeMove(Square from, Square to) {
   FCastlingAllowed = rules::RightsAfterMove(FCastlingAllowed, from, to);
 
   const bool givesCheck = WhiteInCheckAfter(to, to) || BlackInCheckAfter(to, to);
+  // The board shows the move as made before any handler hears of a check
+  // or of the game's end.
+  RetintSquares();
+  ReportPositionShown();
   // By the rules of play alone: the new position is not yet in the history,
   // so a repetition test here would compare whatever an earlier game or an
   // abandoned line left in its entry. A third repetition is reported below.

@@ -122,8 +122,14 @@ void TChessBrd::ComputerMove() {
 }
 
 bool TChessBrd::HumanMove(Square from, Square to) {
+  return HumanMove(from, to, 0);
+}
+
+// The piece is chosen only once the engine has come to rest, so that no
+// move of the engine's, made while StopThinking waits, promotes to it.
+bool TChessBrd::HumanMove(Square from, Square to, char promotion) {
   StopThinking();
-  const bool result = MakeMove(from, to);
+  const bool result = MakeMove(from, to, promotion);
   FHalted = false;
   ComputerMove();
   return result;

@@ -363,7 +363,11 @@ TEST_F(GameFilesTest, TheMoveListsContextMenuHoldsTheCommandsAndTakesMoreSection
                                 "Copia posizione (FEN) Ctrl+C", "Copia partita (PGN) Ctrl+Shift+C",
                                 "Incolla posizione o partita Ctrl+V", "--",
                                 QString::fromUtf8("Motori e forza\u2026 Ctrl+E"), "--",
-                                "Altro "}));
+                                "Evidenzia l'ultima mossa ", "Evidenzia lo scacco ",
+                                "Animazione lenta ", "--",
+                                QString::fromUtf8("Scrivi una mossa\u2026 Ctrl+M"),
+                                "Inizio della partita Home", "Fine della partita End",
+                                "Gira la scacchiera Ctrl+F", "--", "Altro "}));
   SetClipboard("vuoto");
   QAction* copy = Window->ListMenu->actions().at(2);
   QTest::mouseClick(Window->ListMenu, Qt::LeftButton, Qt::NoModifier,
