@@ -3,11 +3,11 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,8 +21,15 @@ inline std::vector<pid_t> ChildProcesses() {
   const pid_t self = getpid();
   while (dirent* entry = readdir(proc)) {
     if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Read with plain read(): a process that ends between readdir and the
+    // read makes it fail with ESRCH, which a stream reports by throwing.
+    std::string text;
+    const int fd = open((std::string("/proc/") + entry->d_name + "/stat").c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
+    ::close(fd);
     // "pid (name) state ppid ...": the name may hold anything, up to the last ")".
     const std::size_t close = text.rfind(')');
     if (close == std::string::npos) continue;
