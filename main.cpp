@@ -1,11 +1,13 @@
 // Talvic Quadrilo: starts the application and its one window, and runs
 // until the window is closed.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <iostream>
 
 #include "ChessPrg/commandline.h"
 #include "ChessPrg/form1.h"
+#include "ChessPrg/screenfit.h"
 
 namespace {
 
@@ -30,11 +32,18 @@ int main(int argc, char* argv[]) {
                  "empty).\nStart it from a desktop session, or over ssh -X.\n");
     return 1;
   }
-  QApplication application(argc, argv);
+  const std::unique_ptr<QApplication> application =
+      StartApplicationThatFits(argc, argv, TForm1::ClientSize());
   QApplication::setApplicationName("talvic-quadrilo");
   QGuiApplication::setApplicationDisplayName("Talvic Quadrilo");
   QGuiApplication::setDesktopFileName("talvic-quadrilo");
   TForm1 form;
   form.show();
-  return application.exec();
+  // A game file named on the command line opens once the window is up, so
+  // that a message about it has a window to stand on.
+  if (!arguments.Files.empty()) {
+    const QString path = QString::fromLocal8Bit(arguments.Files.front());
+    QTimer::singleShot(0, &form, [&form, path] { form.OpenGameFile(path); });
+  }
+  return application->exec();
 }

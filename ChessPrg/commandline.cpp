@@ -38,9 +38,10 @@ TWindowArguments ParseWindowArguments(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-      // Refused until the window can open a game file named here; then this
-      // collects it instead: result.Files.emplace_back(argument);
-      return Failed("argomento inatteso: " + std::string(argument));
+      // The window opens one game file.
+      if (!result.Files.empty())
+        return Failed("si apre un solo file di partite: " + std::string(argument));
+      result.Files.emplace_back(argument);
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "-h" || argument == "--help") {
@@ -70,8 +71,9 @@ std::optional<int> AnswerWithoutWindow(const TWindowArguments& arguments, std::o
     case TWindowArguments::TAction::Run:
       return std::nullopt;
     case TWindowArguments::TAction::Help:
-      out << "Uso: " << kProgram << " [OPZIONE]...\n"
+      out << "Uso: " << kProgram << " [OPZIONE]... [PARTITA.pgn]\n"
           << "Gioca a scacchi contro il computer o contro un'altra persona, in una finestra.\n"
+          << "Con un file PGN apre la sua partita (da un file di più partite, quella scelta).\n"
           << "\n"
           << "  -h, --help     mostra questo aiuto ed esce\n"
           << "  -V, --version  mostra la versione ed esce\n"

@@ -6,11 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 
+#include "ChessPrg/boardkeys.h"
+#include "ChessPrg/enginechoice.h"
+#include "ChessPrg/gamefiles.h"
 #include "ChessPrg/image.h"
 #include "ChessPrg/messagebox.h"
 #include "ChessPrg/programfiles.h"
@@ -54,11 +59,18 @@ TForm1::TForm1(QWidget* parent, const QString& programFolder)
   setWindowIcon(QIcon(":/window/talvic-quadrilo.png"));
   ConnectControls();
   FormCreate();
+  CreateGameCommands();
+  CreateEngineChoice();
+  CreateExtras();
 }
 
 // The board goes first, with its handlers cleared: nothing it does while it
 // winds down its engine may reach controls that are already gone.
 TForm1::~TForm1() {
+  // The keyboard reads the board on every key; it goes before the board.
+  delete FKeys;
+  FKeys = nullptr;
+  ChessBrd1->OnEngineFault = nullptr;
   ChessBrd1->OnLegalMove = nullptr;
   ChessBrd1->OnCalculateMove = nullptr;
   ChessBrd1->OnMate = nullptr;
@@ -119,6 +131,9 @@ void TForm1::FormCreate() {
   };
   ChessBrd1->OnMate = [this](TObject* s, Square a, Square b) { ChessBrd1Mate(s, a, b); };
   ChessBrd1->OnDraw = [this](TObject* s) { ChessBrd1Draw(s); };
+  ChessBrd1->OnEngineFault = [this](TObject* s, const TEngineFault& fault) {
+    ChessBrd1EngineFault(s, fault);
+  };
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -127,9 +142,25 @@ void TForm1::showEvent(QShowEvent* event) {
   FShownOnce = true;
   CentreOnScreen();
   if (FTrace.Enabled()) QTimer::singleShot(0, this, [this] { TraceControls(); });
+  // The engines are looked for once the window stands, off the main thread.
+  QTimer::singleShot(0, this, [this] { EngineChoice->StartDiscovery(); });
 }
 
 void TForm1::TraceControls() {
+  if (const QScreen* shown = screen()) {
+    const QRect area = shown->availableGeometry();
+    FTrace.Line(QString("screen %1 %2 %3 %4 %5")
+                    .arg(area.x())
+                    .arg(area.y())
+                    .arg(area.width())
+                    .arg(area.height())
+                    .arg(shown->devicePixelRatio()));
+  }
+  FTrace.Line("frame " + QString("%1 %2 %3 %4")
+                             .arg(frameGeometry().x())
+                             .arg(frameGeometry().y())
+                             .arg(frameGeometry().width())
+                             .arg(frameGeometry().height()));
   FTrace.Line("window " + Geometry(this));
   for (const QWidget* w : findChildren<QWidget*>()) {
     if (!w->objectName().isEmpty() && w->isVisible())
@@ -237,6 +268,7 @@ void TForm1::ComboBox1Change() {
 void TForm1::ComboBox2Change() {
   FTrace.Line(QString("handler ComboBox2Change %1").arg(ComboBox2->currentIndex()));
   ChessBrd1->SetCustomEngine(ComboBox2->currentIndex() == 1);
+  EngineChoice->ListChanged(ComboBox2->currentIndex());
 }
 
 // The accuracy field is shown but used by nothing.
@@ -254,6 +286,7 @@ void TForm1::ChessBrd1LegalMove(TObject*, Square, Square) {
 }
 
 void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
+  GameFiles->KeepFinishedGame();
   FTrace.Line("message Scacco matto!");
   ShowMessage("Scacco matto!");
   FTrace.Line("message closed");
@@ -261,10 +294,17 @@ void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
 }
 
 void TForm1::ChessBrd1Draw(TObject*) {
+  GameFiles->KeepFinishedGame();
   FTrace.Line("message Stallo. Partita pari.");
   ShowMessage("Stallo. Partita pari.");
   FTrace.Line("message closed");
   ChessBrd1->NewGame();
+}
+
+void TForm1::ChessBrd1EngineFault(TObject*, const TEngineFault& fault) {
+  FTrace.Line("message engine " + QString::fromStdString(fault.Path));
+  EngineChoice->EngineFault(fault);
+  FTrace.Line("message closed");
 }
 
 // Random square pairs, drawn until the rules accept one. The board asks only
@@ -296,6 +336,8 @@ bool TForm1::AnyLegalMoveForRandomEngine() const {
 }
 
 void TForm1::UpdateListBox() {
+  // The list no longer shows a finished game.
+  if (GameFiles) GameFiles->ForgetFinishedGame();
   TStringList list;
   ChessBrd1->GetMoveList(list);
   ListBox1->clear();

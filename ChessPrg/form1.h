@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "ChessBrd/game/chessbrd.h"
 #include "ChessPrg/helpviewer.h"
@@ -18,11 +20,16 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
+class BoardKeys;
+class DisplayOptions;
+class TEngineChoice;
 
 class QPushButton;
 class QSpinBox;
 class TImage;
 class TRadioGroup;
+class TGameFiles;
 
 class TForm1 : public QWidget {
  public:
@@ -30,6 +37,9 @@ class TForm1 : public QWidget {
   // for, with a trailing separator; by default the program's own folder.
   explicit TForm1(QWidget* parent = nullptr, const QString& programFolder = QString());
   ~TForm1() override;
+
+  // The client area's fixed size, in the window's own pixels.
+  static QSize ClientSize() { return QSize(576, 438); }
 
   // Shows a modal information message with an OK button. The real program
   // shows a message box; tests replace it so that nothing waits for a click.
@@ -64,6 +74,10 @@ class TForm1 : public QWidget {
   TImage* ImageCm36;
 
   THelpSystem& Help() { return FHelp; }
+  // The keyboard's shortcuts and the entry for typed moves; the board's
+  // display options.
+  BoardKeys& Keys() { return *FKeys; }
+  DisplayOptions& Options() { return *FOptions; }
   const TRandomGenerator& Random() const { return FRandom; }
 
   // ---- Handlers of the controls -------------------------------------------
@@ -88,11 +102,37 @@ class TForm1 : public QWidget {
   void ChessBrd1Mate(TObject* Sender, Square oldSq, Square newSq);
   void ChessBrd1Draw(TObject* Sender);
   void ChessBrd1CalculateMove(TObject* Sender, Square& oldsq, Square& newsq);
+  void ChessBrd1EngineFault(TObject* Sender, const TEngineFault& fault);
 
   void UpdateListBox();
 
+  // Appends a line to the trace, when one is being written.
+  void TraceLine(const QString& text) { FTrace.Line(text); }
+
+  // ---- Beyond the specified window (form1_commands.cpp) ------------------
+  // Saving, opening, copying and pasting games and positions; its actions
+  // carry the window's shortcuts.
+  TGameFiles* GameFiles = nullptr;
+  // The UCI engines of "Motore:" after its two own entries, and their
+  // dialog (Ctrl+E, or the move list's context menu).
+  TEngineChoice* EngineChoice = nullptr;
+  // The move list's context menu (right button) is built from these
+  // sections, in order, with a separator between two; a feature adds its
+  // own with one push_back.
+  std::vector<std::function<void(QMenu&)>> ListMenuSections;
+  // The menu as last shown, nullptr before.
+  QMenu* ListMenu = nullptr;
+  void ShowListMenu(const QPoint& globalPos);
+  // Opens a PGN file, as the command line and a dropped file do.
+  bool OpenGameFile(const QString& path);
+  // Who plays a side, as a saved game names them: "Umano", or the engine.
+  QString PlayerName(bool white) const;
+  QString EngineName() const;
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateControls();
@@ -100,7 +140,13 @@ class TForm1 : public QWidget {
   void ConnectControls();
   void FormCreate();
   void CentreOnScreen();
+  // What the window offers beyond its controls as first drawn: sharper
+  // piece sets, the keyboard, display options, the move list's menu and
+  // names for assistive technology (form1_extras.cpp).
+  void CreateExtras();
   void TraceControls();
+  void CreateGameCommands();
+  void CreateEngineChoice();
   bool AnyLegalMoveForRandomEngine() const;
 
   QString FProgramFolder;
@@ -108,4 +154,6 @@ class TForm1 : public QWidget {
   TRandomGenerator FRandom;
   TTrace FTrace;
   bool FShownOnce = false;
+  BoardKeys* FKeys = nullptr;
+  DisplayOptions* FOptions = nullptr;
 };

@@ -76,7 +76,7 @@ void TForm1::CreateControls() {
   // Qt lets a tool window close without ending the program; this one is the
   // program's main window.
   setAttribute(Qt::WA_QuitOnClose, true);
-  setFixedSize(576, 438);
+  setFixedSize(ClientSize());
   setFont(WindowFont());
 
   Label7 = Place(new QLabel("Talvic Quadrilo 1.0", this), "Label7", 392, 6, 177, 14);
@@ -184,5 +184,9 @@ void TForm1::CentreOnScreen() {
   const QRect area = shown->availableGeometry();
   QRect frame = frameGeometry();
   frame.moveCenter(area.center());
+  // A window larger than the screen keeps its title bar and its top left
+  // corner, where its first controls are, on the screen.
+  if (frame.left() < area.left()) frame.moveLeft(area.left());
+  if (frame.top() < area.top()) frame.moveTop(area.top());
   move(frame.topLeft());
 }

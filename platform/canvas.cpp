@@ -87,6 +87,15 @@ void TCanvas::FillRect(const QRect& rect) {
   Touch(rect);
 }
 
+void TCanvas::BlendRect(const QRect& rect, TColor colour) {
+  if (colour.alpha() == 0 || rect.isEmpty()) return;
+  QPainter& p = Painter();
+  if (!p.isActive()) return;
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.fillRect(rect, colour);
+  Touch(rect);
+}
+
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
   if (bitmap.Empty()) return;
   QPainter& p = Painter();

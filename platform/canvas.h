@@ -56,6 +56,9 @@ class TCanvas {
 
   // ---- Drawing -------------------------------------------------------------
   void FillRect(const QRect& rect);
+  // A translucent colour laid over what is there; a fully transparent one
+  // draws nothing.
+  void BlendRect(const QRect& rect, TColor colour);
   void Draw(int x, int y, const TBitmap& bitmap);
   // A picture with transparency, blended over what is there.
   void DrawTransparent(int x, int y, const QImage& image);

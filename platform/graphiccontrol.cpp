@@ -134,17 +134,17 @@ void TGraphicControl::PictureComplete() {
   FCanvas->MarkComplete();
 }
 
-void TGraphicControl::paintEvent(QPaintEvent* event) {
+void TGraphicControl::paintEvent(QPaintEvent*) {
   if (!FCanvas->Complete()) Paint();
   FCanvas->Flush();
   const QImage& picture = FCanvas->Picture();
   if (picture.isNull()) return;
+  // The whole picture, pixel for pixel, through the painter's clip to the
+  // region asked for: at a fractional device pixel ratio a rectangle of the
+  // region in logical pixels covers its edge pixels only in part, and the
+  // part left uncovered would show as a faint line.
   QPainter painter(this);
-  const qreal dpr = picture.devicePixelRatio();
-  for (const QRect& r : event->region()) {
-    painter.drawImage(QRectF(r), picture,
-                      QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
-  }
+  painter.drawImage(QPoint(0, 0), picture);
 }
 
 void TGraphicControl::BeginDrag(bool Immediate, int Threshold) {

@@ -95,6 +95,9 @@ class TGraphicControl : public QWidget, public TObject {
   // A drag of this control is pending (pressed, under the threshold) or
   // active.
   bool Dragging() const { return FDragPhase != DragPhase::None; }
+  // Ends a drag under way as not accepted, as a release over no target
+  // would: what the Esc key means during a drag.
+  void CancelDrag() { EndDrag(false); }
 
   // A board being designed has no engine; a board being loaded does not
   // paint. The running program never sets either.

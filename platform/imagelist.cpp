@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/canvas.h"
 #include "platform/graphics.h"
@@ -63,14 +64,21 @@ void TImageList::Clear() {
   FImages.clear();
 }
 
-int TImageList::Add(const TBitmap& picture, const TBitmap& mask) {
-  QImage image(std::max(FWidth, 0), std::max(FHeight, 0), QImage::Format_ARGB32_Premultiplied);
+namespace {
+
+// The picture, opaque, in an image of the given size (cut or padded with
+// transparency), made transparent where the mask is white. Both are taken
+// pixel for pixel, whatever device pixel ratio they were loaded with.
+QImage Masked(const TBitmap& picture, const TBitmap& mask, QSize size) {
+  QImage image(size.expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   {
     // Opaque first: whatever alpha the picture has, only the mask decides.
+    QImage opaque = picture.Image().convertToFormat(QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(1.0);
     QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(0, 0), picture.Image().convertToFormat(QImage::Format_RGB32));
+    p.drawImage(QPoint(0, 0), opaque);
   }
   const QImage m = mask.Image().convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < image.height() && y < m.height(); ++y) {
@@ -80,6 +88,37 @@ int TImageList::Add(const TBitmap& picture, const TBitmap& mask) {
       if ((maskLine[x] & 0xFFFFFFu) == 0xFFFFFFu) line[x] = 0;
     }
   }
+  return image;
+}
+
+}  // namespace
+
+void TImageList::SetDevicePixelRatio(qreal ratio) {
+  FRatio = ratio > 0 ? ratio : 1.0;
+}
+
+QSize TImageList::DeviceSize() const {
+  return QSize(std::max(qRound(FWidth * FRatio), 0), std::max(qRound(FHeight * FRatio), 0));
+}
+
+int TImageList::Add(const TBitmap& picture, const TBitmap& mask) {
+  return Store(Masked(picture, mask, DeviceSize()));
+}
+
+int TImageList::AddScaled(const TBitmap& picture, const TBitmap& mask) {
+  QImage image = Masked(picture, mask, picture.Image().size());
+  const QSize size = DeviceSize();
+  if (image.size() != size) {
+    // Premultiplied, so that the transparent pixels' colours do not bleed
+    // into the edges.
+    image = size.isEmpty() ? QImage()
+                           : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  return Store(std::move(image));
+}
+
+int TImageList::Store(QImage image) {
+  if (!image.isNull()) image.setDevicePixelRatio(FRatio);
   FImages.push_back(std::move(image));
   return Count() - 1;
 }

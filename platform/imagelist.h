@@ -2,6 +2,10 @@
 // transparent, all others opaque), and the one drag image that glides over a
 // window.
 //
+// Width and height are logical pixels. On a screen with more device pixels
+// per pixel the pictures are held at that ratio, so that they are drawn
+// with the screen's own sharpness at their logical size.
+//
 // The drag image is a small child widget of the window that shows the
 // picture; moving it lets Qt restore what lay under it. It is repainted at
 // once on every move, so that it is seen even while the caller keeps the
@@ -30,11 +34,21 @@ class TImageList : public TObject {
   int Height() const { return FHeight; }
   // Changing the size clears the list.
   void SetSize(int width, int height);
+  // Device pixels per logical pixel of the pictures added from now on; 1
+  // unless set. DeviceSize is a picture's size in device pixels.
+  qreal DevicePixelRatio() const { return FRatio; }
+  void SetDevicePixelRatio(qreal ratio);
+  QSize DeviceSize() const;
   int Count() const { return static_cast<int>(FImages.size()); }
   void Clear();
   // Adds a picture with its mask; returns the new index. Both are cut to
-  // the list's size.
+  // the list's size in device pixels.
   int Add(const TBitmap& picture, const TBitmap& mask);
+  // Adds a picture of another size: the mask is applied at the picture's
+  // own resolution and the result resampled smoothly to the list's size, so
+  // that its edges blend with what lies beneath instead of turning into
+  // steps.
+  int AddScaled(const TBitmap& picture, const TBitmap& mask);
   // The picture with its mask applied: transparent where the mask is white.
   // An index out of range gives an empty picture.
   const QImage& Image(int index) const;
@@ -60,9 +74,11 @@ class TImageList : public TObject {
   void PlaceDragWidget(int x, int y);
   void ReleaseDragWidget();
   void KeepOnTop();
+  int Store(QImage image);
 
   int FWidth;
   int FHeight;
+  qreal FRatio = 1.0;
   std::vector<QImage> FImages;
   bool FDragging = false;
   int FDragIndex = -1;

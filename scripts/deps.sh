@@ -8,9 +8,16 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core python3
+  # A session bus and the accessibility bus, for what assistive
+  # technology receives from the window.
+  dbus-daemon dbus-bin at-spi2-core
   # The Debian package and its checks: dpkg-shlibdeps, the validators,
   # manual pages, and a renderer for the scalable icon.
   dpkg-dev lintian desktop-file-utils appstream man-db librsvg2-bin
+  # Real PGN input for the notation tests: pgn-extract's ECO file.
+  pgn-extract
+  # A real UCI engine for the tests of external engines.
+  stockfish
 )
 
 missing=()

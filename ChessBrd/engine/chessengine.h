@@ -23,6 +23,26 @@ struct TEngineBoardRefs {
   const std::atomic<bool>* StopRequested = nullptr;        // read at every check
 };
 
+// What one search may do, beyond the board's depth: handed to ComputeMove
+// whole. The first depth always runs to its end, so that the search has a
+// searched move to give; the other limits end the search at the first node
+// past them, and the move stays the last finished depth's.
+struct TSearchLimits {
+  static constexpr int kMaxRootMoves = 256;
+  std::int32_t Depth = 1;   // deepest depth, 1 .. TChessEngine::kMaxDepth
+  std::uint64_t Nodes = 0;  // 0 for none; counted from the start of the search
+  // 0 for none; otherwise no depth after one that proves a mate in this many
+  // moves or fewer, and none beyond the depth that such a mate needs.
+  std::int32_t Mate = 0;
+  // The root moves to search, all of them when empty.
+  std::int32_t RootMoveCount = 0;
+  std::uint32_t RootMoves[kMaxRootMoves] = {};
+};
+
+// How a finished depth's score bounds the root's true score: the fixed root
+// window cannot hold a score beyond it.
+enum class TBound { Exact, Lower, Upper };
+
 // Handed to the depth hook after each depth that ran to its end; a depth cut
 // short by a stop is not reported, since its line may be garbage.
 struct TDepthReport {
@@ -31,15 +51,45 @@ struct TDepthReport {
   std::uint64_t Nodes = 0;              // AlphaBeta + CaptureSearch calls since ComputeMove began
   const std::uint32_t* Line = nullptr;  // the root's best line, valid during the call
   std::int32_t LineLength = 0;
+  // Exact: Line holds the depth's line. Lower (the root failed high) or
+  // Upper (it failed low): Line may be an earlier move's or empty, and Move
+  // is the move that failed high, or the first move searched.
+  TBound Bound = TBound::Exact;
+  std::uint32_t Move = 0;
+};
+
+// Handed to the root-move hook as the root starts on each legal move.
+struct TRootMoveReport {
+  std::int32_t Depth = 0;
+  std::uint32_t Move = 0;
+  std::int32_t Number = 0;  // 1 for the first move the depth searches
+};
+
+// The root moves that the depth under way (or the last one) has searched to
+// their end, and the best of them; what is left of a depth that was cut off.
+struct TRootProgress {
+  std::int32_t Depth = 0;
+  std::int32_t Searched = 0;
+  std::uint32_t BestMove = 0;
+  std::int32_t BestScore = 0;
 };
 
 class TChessEngine {
  public:
   static constexpr int kMaxPly = 64;
+  // The deepest depth a search may be asked for: one ply row per ply.
+  static constexpr int kMaxDepth = kMaxPly - 1;
+  // Nodes between two looks at the stop flag and the poll hook outside the
+  // full-width nodes, which look at the flag at every node.
+  static constexpr std::uint64_t kPollInterval = 1024;
   static constexpr int kMoveStackSize = 4096;
   // A search node with fewer free move-stack entries than this is a leaf:
   // no position generates that many moves.
   static constexpr int kMoveReserve = 256;
+  // Ordering scores: a capture or promotion scores this plus a little
+  // (AddMove), the previous best line's move this bonus more.
+  static constexpr std::int32_t kCaptureScore = 1000000;
+  static constexpr std::int32_t kBestLineBonus = 10000000;
 
   struct TMoveEntry {
     std::uint32_t Move = 0;
@@ -58,18 +108,29 @@ class TChessEngine {
     std::int32_t Moved = engine::kEmpty;
   };
   using TDepthHook = std::function<void(const TDepthReport&)>;
+  using TRootMoveHook = std::function<void(const TRootMoveReport&)>;
+  using TPollHook = std::function<void(std::uint64_t nodes)>;
 
   TChessEngine();  // InitTables; best-line table zeroed
   TChessEngine(const TChessEngine&) = delete;
   TChessEngine& operator=(const TChessEngine&) = delete;
 
   void SetBoardRefs(const TEngineBoardRefs& refs);  // once, before the first search
-  void ComputeMove();                               // load, BuildPieceSquare, iterative deepening
+  // Load, BuildPieceSquare, iterative deepening to the board's SearchDepth.
+  void ComputeMove();
+  // The same with these limits instead of the board's depth.
+  void ComputeMove(const TSearchLimits& limits);
   std::uint32_t BestMove() const { return FBestLine[0][0]; }
 
   // Called after every depth that finished without a stop; empty = no call.
   void SetDepthHook(TDepthHook hook) { FDepthHook = std::move(hook); }
+  // Called as the root starts on each legal move; empty = no call.
+  void SetRootMoveHook(TRootMoveHook hook) { FRootMoveHook = std::move(hook); }
+  // Called every kPollInterval nodes, on the searching thread; a caller
+  // that wants the search to end sets the stop flag. Empty = no call.
+  void SetPollHook(TPollHook hook) { FPollHook = std::move(hook); }
   std::uint64_t Nodes() const { return FNodes; }
+  const TRootProgress& RootProgress() const { return FRootProgress; }
 
   // Position and move generation.
   void LoadPosition();
@@ -95,6 +156,16 @@ class TChessEngine {
     FBestLineLength[FPly] = FBestLineLength[FPly + 1];
   }
   void PromoteBestLineMove();
+  // In check (evasions.cpp): the legal moves with their list scores, the
+  // king's yet to be judged; and the length of the list GenerateMoves
+  // would write.
+  bool Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves, int& kingCount) const;
+  int CountMoves() const;
+  // The first move that the node in check (not following the best line)
+  // would play, when the order makes it plain: 0 when the node has no
+  // legal move, ~0 when the list must be written to tell. *alone: it is the
+  // only legal move.
+  std::uint32_t FirstEvasion(bool& alone);
 
   // Evaluation.
   void BuildPieceSquare();
@@ -125,12 +196,22 @@ class TChessEngine {
   void InitTables();
   bool AtSearchLimit() const;
   bool StopRequested() const { return FRefs.StopRequested->load(std::memory_order_relaxed); }
+  void Search(const TSearchLimits& limits);
+  bool Poll();
+  void Abort() {
+    FAborted = true;
+    FNextPoll = 0;  // every later node polls, and so returns at once
+  }
+  bool RootMoveAllowed(std::uint32_t move) const;
+  void StartRootMove(std::uint32_t move);
+  void FinishRootMove(std::uint32_t move, std::int32_t score);
   template <bool kCapturesOnly>
   void Generate();
   void RefreshPieceSquareSum();
   void MoveRook(int from, int to);
   bool PlayCastling(std::uint32_t move);
-  bool PlayJudged(std::uint32_t move);
+  bool Allows(std::uint32_t move) const;
+  bool SafeAfter(std::uint32_t move) const;
   void Place(std::uint32_t move, std::int32_t sumWhite, std::int32_t sumBlack);
   void UnplaySpecial(std::uint32_t move);
   // SquareAttacked for the position with these occupied squares and
@@ -214,7 +295,6 @@ class TChessEngine {
   std::int32_t FDirectionCount[6];
   std::int32_t FDirections[6][8];
   std::int32_t FCastleKeep[64];
-  std::int32_t FPieceValue[5];
 
   // Kept beside the arrays by loading, PlayMove and UnplayMove: the squares
   // of each colour and of each colour's pieces, and the sum of FPieceSquare
@@ -228,8 +308,18 @@ class TChessEngine {
 
   TEngineBoardRefs FRefs;
   TDepthHook FDepthHook;
+  TRootMoveHook FRootMoveHook;
+  TPollHook FPollHook;
   std::uint64_t FNodes = 0;
-  bool FAborted = false;  // a stop check fired during the current depth
+  // The node count at which the next node polls: the next interval's end,
+  // or the node limit once a depth has finished.
+  std::uint64_t FNextPoll = ~std::uint64_t(0);
+  std::uint64_t FNodeLimit = ~std::uint64_t(0);
+  std::int32_t FDepthsDone = 0;            // depths of the current search that finished
+  bool FAborted = false;                   // the current search has been cut off
+  const TSearchLimits* FLimits = nullptr;  // during a search
+  TRootProgress FRootProgress;
 };
 
 #include "ChessBrd/engine/makemove.h"
+#include "ChessBrd/engine/evaluate.h"

@@ -2,27 +2,8 @@
 
 #include <cstring>
 
-namespace {
-
-// The engine numbers the squares 0..63 in FBoard's order.
-Square SquareOfIndex(std::uint32_t index) {
-  return index < 64 ? Square(index + 1) : None;
-}
-
-// Whether the position the engine has just searched from has a legal move.
-// Asked after the search, which loaded that position and left it in place.
-bool RootHasLegalMove(TChessEngine& engine) {
-  engine.GenerateMoves();
-  for (int i = engine.PlyStart(0); i < engine.PlyEnd(0); ++i) {
-    if (engine.PlayMove(engine.MoveEntry(i).Move)) {
-      engine.UnplayMove();
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
+#include "ChessBrd/uci/enginespec.h"
+#include "ChessBrd/uci/uciengine.h"
 
 TChessThread::TPositionKey TChessThread::BoardPosition() const {
   TPositionKey key;
@@ -36,10 +17,12 @@ TChessThread::TPositionKey TChessThread::BoardPosition() const {
 TChessThread::TChessThread() = default;
 
 TChessThread::~TChessThread() {
-  FStopRequested = true;
+  RequestStop();
   Terminate();
   Wake();
   TerminateAndWait();
+  // Released by the thread on its way out; here only if it never ran.
+  ReleaseExternal();
 }
 
 void TChessThread::SetLinks(const TChessThreadLinks& links) {
@@ -52,6 +35,10 @@ void TChessThread::SetLinks(const TChessThreadLinks& links) {
   FBoard = links.Board;
   FEnPassant = links.EnPassant;
   FCastlingAllowed = links.CastlingAllowed;
+  FEngineSlot = links.Engine;
+  FGamePositionProc = links.GamePositionProc;
+  FExternalMoveProc = links.ExternalMoveProc;
+  FEngineFaultProc = links.EngineFaultProc;
   TEngineBoardRefs refs;
   refs.Board = links.Board;
   refs.WhiteToMove = links.WhiteToMove;
@@ -70,6 +57,23 @@ void TChessThread::Wake() {
   FIdleWake.notify_all();
 }
 
+void TChessThread::RequestStop() {
+  FStopRequested = true;
+  Wake();
+  std::lock_guard lock(FExternalMutex);
+  if (FExternal) FExternal->Stop();
+}
+
+pid_t TChessThread::ExternalProcessId() const {
+  std::lock_guard lock(FExternalMutex);
+  return FExternal ? FExternal->ProcessId() : 0;
+}
+
+std::chrono::microseconds TChessThread::ExternalThinkingTime() const {
+  std::lock_guard lock(FExternalMutex);
+  return FExternal ? FExternal->LastThinkingTime() : std::chrono::microseconds(0);
+}
+
 bool TChessThread::ComputerToMove() const {
   const bool whiteToMove = FWhiteToMove->load();
   return (FComputerPlaysWhite->load() && whiteToMove) ||
@@ -84,27 +88,130 @@ void TChessThread::Execute() {
       FWoken = false;
     }
     ++FPasses;
+    const TEngineSpec wanted = FEngineSlot != nullptr ? FEngineSlot->Load() : TEngineSpec{};
     // A position without a legal move for the computer is searched once; the
     // passes after that rest as idle ones do until the position changes.
     if (ComputerToMove() && !(FNoMoveSeen && BoardPosition() == FNoMovePosition)) {
       SetPriority(FThinkingPriority->load());
       FThinking = true;
       const TPositionKey searched = BoardPosition();
-      FEngine.ComputeMove();
-      ++FSearches;
-      if (!FStopRequested) {
-        FNoMoveSeen = !RootHasLegalMove(FEngine);
-        FNoMovePosition = searched;
-        FThinking = false;
-        const std::uint32_t move = FEngine.BestMove();
-        Synchronize([this, move] { DeliverMove(move); });
-      }
+      if (wanted.BuiltIn() || !SearchExternally(wanted, searched)) SearchBuiltIn(searched);
     } else {
+      PrepareEngine(wanted);
       WaitWhileIdle();
     }
     Synchronize([this] { SignalDone(); });
-    if (Terminated()) return;
+    if (Terminated()) {
+      ReleaseExternal();
+      return;
+    }
   }
+}
+
+void TChessThread::SearchBuiltIn(const TPositionKey& searched) {
+  const TSearchOutcome outcome = FBuiltIn.Search(TMoveLimits{});
+  ++FSearches;
+  if (outcome.Status == TSearchOutcome::TStatus::Stopped) return;
+  FNoMoveSeen = outcome.Status == TSearchOutcome::TStatus::NoMove;
+  FNoMovePosition = searched;
+  FThinking = false;
+  const Square from = outcome.Move.From;
+  const Square to = outcome.Move.To;
+  Synchronize([this, from, to] { DeliverMove(from, to); });
+}
+
+bool TChessThread::SearchExternally(const TEngineSpec& wanted, const TPositionKey& searched) {
+  TGamePosition game;
+  bool told = false;
+  Synchronize([&] {
+    game = FGamePositionProc();
+    told = true;
+  });
+  if (!told || FStopRequested) return true;
+  switch (ReadyExternal(wanted)) {
+    case TReadiness::Ready:
+      break;
+    case TReadiness::Stopped:
+      return true;
+    case TReadiness::Failed:
+      return false;
+  }
+  FExternal->SetPosition(game);
+  const TSearchOutcome outcome = FExternal->Search(TMoveLimits{wanted.MoveTimeMs});
+  ++FSearches;
+  switch (outcome.Status) {
+    case TSearchOutcome::TStatus::Stopped:
+      return true;
+    case TSearchOutcome::TStatus::Failed:
+      GiveUpExternal(outcome.Fault);
+      return false;
+    case TSearchOutcome::TStatus::Move:
+    case TSearchOutcome::TStatus::NoMove:
+      break;
+  }
+  if (FStopRequested) return true;
+  FThinking = false;
+  TEngineMoveVerdict verdict = TEngineMoveVerdict::Dropped;
+  Synchronize([&] { verdict = FExternalMoveProc(game, outcome); });
+  FNoMoveSeen = verdict == TEngineMoveVerdict::NoMoveLeft;
+  FNoMovePosition = searched;
+  if (verdict != TEngineMoveVerdict::Illegal) return true;
+  FExternal->GiveUp(TEngineFault::TKind::IllegalMove,
+                    outcome.Status == TSearchOutcome::TStatus::Move ? UciMoveText(outcome.Move)
+                                                                    : "nessuna mossa");
+  GiveUpExternal(FExternal->Fault());
+  FThinking = true;
+  return false;
+}
+
+TChessThread::TReadiness TChessThread::ReadyExternal(const TEngineSpec& wanted) {
+  if (FExternal &&
+      (FExternal->Spec().Path != wanted.Path || !(FExternal->Spec().Limits == wanted.Limits)))
+    ReleaseExternal();
+  if (FExternal) {
+    FExternal->Configure(wanted);
+  } else {
+    auto engine = std::make_unique<TUciEngine>(wanted, FStopRequested);
+    std::lock_guard lock(FExternalMutex);
+    FExternal = std::move(engine);
+  }
+  if (FExternal->Ready()) return TReadiness::Ready;
+  switch (FExternal->Start()) {
+    case TUciEngine::TStart::Ready:
+      return TReadiness::Ready;
+    case TUciEngine::TStart::Stopped:
+      return TReadiness::Stopped;
+    case TUciEngine::TStart::Failed:
+      break;
+  }
+  GiveUpExternal(FExternal->Fault());
+  return TReadiness::Failed;
+}
+
+// In a pass with nothing to search: the chosen program is started (or
+// another one put in its place), so that its first answer does not wait for
+// its start; one no longer chosen is ended.
+void TChessThread::PrepareEngine(const TEngineSpec& wanted) {
+  if (FStopRequested) return;
+  if (wanted.BuiltIn()) {
+    ReleaseExternal();
+    return;
+  }
+  ReadyExternal(wanted);
+}
+
+void TChessThread::GiveUpExternal(TEngineFault fault) {
+  ReleaseExternal();
+  Synchronize([&] { FEngineFaultProc(fault); });
+}
+
+void TChessThread::ReleaseExternal() {
+  std::unique_ptr<TUciEngine> released;
+  {
+    std::lock_guard lock(FExternalMutex);
+    released = std::move(FExternal);
+  }
+  if (released) released->Quit();
 }
 
 void TChessThread::WaitWhileIdle() {
@@ -113,9 +220,9 @@ void TChessThread::WaitWhileIdle() {
                      [this] { return FWoken || FStopRequested.load() || Terminated(); });
 }
 
-void TChessThread::DeliverMove(std::uint32_t move) {
+void TChessThread::DeliverMove(Square from, Square to) {
   // A refused move (none left, or the position changed) is simply dropped.
-  FMakeMoveProc(SquareOfIndex(move & 0xFF), SquareOfIndex((move >> 8) & 0xFF));
+  FMakeMoveProc(from, to);
 }
 
 void TChessThread::SignalDone() {

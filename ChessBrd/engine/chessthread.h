@@ -12,22 +12,41 @@
 // search found it no legal move (a board without game-end handlers): it waits
 // like an idle pass until the position changes.
 //
+// The engine that searches is the board's choice (its Engine property),
+// read at the start of every pass: the built-in engine, or an external UCI
+// program, which the thread starts (in an idle pass already, so that its
+// first answer comes without the start's delay), tells the game through a
+// hand-off to the main thread, and asks for a move. Its answer reaches the
+// board through another hand-off, which plays it only on the position that
+// was searched. At any fault of the program the board is told (it falls
+// back to the built-in engine) and the built-in engine searches at once in
+// the same pass. A stop ends the program's search without waiting for it.
+//
 // Shared with the board without a lock: FThinking, FStopRequested and the
 // board's fields read through the links. The board changes its position only
 // while this thread is at rest (suspended, or blocked in a hand-off).
 #pragma once
+
+#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 
+#include "ChessBrd/engine/builtinsearch.h"
 #include "ChessBrd/engine/chessengine.h"
+#include "ChessBrd/engine/searchengine.h"
 #include "ChessBrd/game/chesstypes.h"
 #include "platform/thread.h"
 #include "platform/threadpriority.h"
+
+class TEngineSlot;
+struct TEngineSpec;
+class TUciEngine;
 
 // What the board gives its engine thread once, before the thread first runs.
 // The thread only reads through these and never writes.
@@ -42,6 +61,18 @@ struct TChessThreadLinks {
   const std::atomic<TThreadPriority>* ThinkingPriority = nullptr;
   std::function<bool(Square from, Square to)> MakeMoveProc;
   std::function<void(TObject* Sender)> ThinkingDoneProc;
+
+  // For an external engine; each runs on the main thread inside a hand-off.
+  // Without Engine, the built-in engine is the only one.
+  const TEngineSlot* Engine = nullptr;
+  // The board's game as an engine is told it.
+  std::function<TGamePosition()> GamePositionProc;
+  // Plays an external engine's answer if the board is still in the searched
+  // position and its rules allow it.
+  std::function<TEngineMoveVerdict(const TGamePosition& searched, const TSearchOutcome& outcome)>
+      ExternalMoveProc;
+  // An external engine was given up.
+  std::function<void(const TEngineFault& fault)> EngineFaultProc;
 };
 
 class TChessThread : public TThread {
@@ -56,8 +87,11 @@ class TChessThread : public TThread {
   ~TChessThread() override;
 
   void SetLinks(const TChessThreadLinks& links);
-  // Ends the wait of an idle pass; ComputerMove and StopThinking call it.
+  // Ends the wait of an idle pass; ComputerMove calls it.
   void Wake();
+  // Raises FStopRequested and makes whichever engine is searching see it at
+  // once; StopThinking calls it.
+  void RequestStop();
 
   // The search's working state; a caller may install its depth hook while
   // the thread is at rest.
@@ -72,6 +106,11 @@ class TChessThread : public TThread {
   // Passes begun and searches run since the thread started, for the tests.
   std::uint64_t Passes() const { return FPasses.load(); }
   std::uint64_t Searches() const { return FSearches.load(); }
+  // The running external program's process id, 0 when there is none; and
+  // how long it thought in its last answered search. For tests and
+  // measurements.
+  pid_t ExternalProcessId() const;
+  std::chrono::microseconds ExternalThinkingTime() const;
 
  protected:
   void Execute() override;
@@ -88,10 +127,22 @@ class TChessThread : public TThread {
   TPositionKey BoardPosition() const;
   bool ComputerToMove() const;
   void WaitWhileIdle();
-  void DeliverMove(std::uint32_t move);
+  void SearchBuiltIn(const TPositionKey& searched);
+  void DeliverMove(Square from, Square to);
   void SignalDone();
 
+  // External engine, engine thread only unless stated. SearchExternally
+  // returns false when the built-in engine must take the turn over.
+  enum class TReadiness { Ready, Stopped, Failed };
+  bool SearchExternally(const TEngineSpec& wanted, const TPositionKey& searched);
+  TReadiness ReadyExternal(const TEngineSpec& wanted);
+  void PrepareEngine(const TEngineSpec& wanted);
+  // Takes a copy: the fault usually belongs to the engine it releases.
+  void GiveUpExternal(TEngineFault fault);
+  void ReleaseExternal();
+
   TChessEngine FEngine;
+  TBuiltInSearch FBuiltIn{FEngine, FStopRequested};
   const std::atomic<bool>* FWhiteToMove = nullptr;
   const std::atomic<bool>* FComputerPlaysWhite = nullptr;
   const std::atomic<bool>* FComputerPlaysBlack = nullptr;
@@ -101,6 +152,10 @@ class TChessThread : public TThread {
   const char* FBoard = nullptr;
   const std::atomic<Square>* FEnPassant = nullptr;
   const std::atomic<CastleSet>* FCastlingAllowed = nullptr;
+  const TEngineSlot* FEngineSlot = nullptr;
+  std::function<TGamePosition()> FGamePositionProc;
+  std::function<TEngineMoveVerdict(const TGamePosition&, const TSearchOutcome&)> FExternalMoveProc;
+  std::function<void(const TEngineFault&)> FEngineFaultProc;
 
   // Engine thread only: the last finished search found no legal move in
   // FNoMovePosition.
@@ -108,6 +163,10 @@ class TChessThread : public TThread {
   TPositionKey FNoMovePosition;
   std::atomic<std::uint64_t> FPasses{0};
   std::atomic<std::uint64_t> FSearches{0};
+
+  // Replaced only by this thread; the mutex lets RequestStop reach it.
+  mutable std::mutex FExternalMutex;
+  std::unique_ptr<TUciEngine> FExternal;
 
   std::mutex FIdleMutex;
   std::condition_variable FIdleWake;

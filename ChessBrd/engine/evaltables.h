@@ -77,7 +77,9 @@ inline constexpr TSquareTable kKingEndTable = {
     -5, -5, -5, -5, -5, -5, -5, -5,  //
 };
 
-// Pawn, knight, bishop, rook, queen.
+// Pawn, knight, bishop, rook, queen: the one home of the engine's piece
+// values (the material of the piece-square entries and the phase's count).
+// The board's test for mating material weighs pieces by its own rule.
 inline constexpr std::array<std::int32_t, 5> kPieceValue = {100, 300, 300, 500, 900};
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "ChessBrd/engine/bitboards.h"
 #include "ChessBrd/engine/chessengine.h"
+#include "ChessBrd/engine/evaltables.h"
 
 using namespace engine;
 
@@ -13,11 +14,11 @@ void TChessEngine::BuildPieceSquare() {
   for (int i = 0; i < 64; ++i) {
     for (int c = kWhite; c <= kBlack; ++c) {
       const int t = c == kWhite ? i : FMirror[i];
-      FPieceSquare[c][kPawn][i] = PawnSquareTable[t] + 100;
-      FPieceSquare[c][kKnight][i] = MinorSquareTable[t] + 300;
-      FPieceSquare[c][kBishop][i] = MinorSquareTable[t] + 300;
-      FPieceSquare[c][kRook][i] = 500;
-      FPieceSquare[c][kQueen][i] = 900;
+      FPieceSquare[c][kPawn][i] = PawnSquareTable[t] + kPieceValue[kPawn];
+      FPieceSquare[c][kKnight][i] = MinorSquareTable[t] + kPieceValue[kKnight];
+      FPieceSquare[c][kBishop][i] = MinorSquareTable[t] + kPieceValue[kBishop];
+      FPieceSquare[c][kRook][i] = kPieceValue[kRook];
+      FPieceSquare[c][kQueen][i] = kPieceValue[kQueen];
     }
   }
   for (int c = kWhite; c <= kBlack; ++c) {
@@ -27,7 +28,7 @@ void TChessEngine::BuildPieceSquare() {
     for (int i = 0; i < 64; ++i) {
       const int piece = FSquarePiece[i];
       if (FSquareColor[i] == o && piece >= kKnight && piece <= kQueen)
-        material += FPieceValue[piece];
+        material += kPieceValue[piece];
       if (FSquareColor[i] == c && piece == kKing) king = i;
     }
     for (int i = 0; i < 64; ++i) {
@@ -46,17 +47,6 @@ void TChessEngine::BuildPieceSquare() {
     for (TPawnEntry& entry : FPawnTable) entry = TPawnEntry{};
     FPawnGeneration = 1;
   }
-}
-
-// The probe is inlined into Evaluate; working an entry out is the rare case.
-inline const TChessEngine::TPawnEntry& TChessEngine::PawnEntry() const {
-  const TBitboard white = FPieceBits[kWhite][kPawn], black = FPieceBits[kBlack][kPawn];
-  const std::uint64_t key = white * 0x9E3779B97F4A7C15ull ^ black * 0xC2B2AE3D27D4EB4Full;
-  TPawnEntry& entry = FPawnTable[key >> (64 - kPawnTableBits)];
-  if (entry.Generation != FPawnGeneration || entry.Pawns[kWhite] != white ||
-      entry.Pawns[kBlack] != black)
-    FillPawnEntry(entry);
-  return entry;
 }
 
 [[gnu::noinline]] void TChessEngine::FillPawnEntry(TPawnEntry& entry) const {
@@ -87,20 +77,4 @@ inline const TChessEngine::TPawnEntry& TChessEngine::PawnEntry() const {
     entry.Pawns[c] = own;
   }
   entry.Generation = FPawnGeneration;
-}
-
-// The sum of the entries is kept as the pieces move, the pawn terms come
-// from the memo, and a rook's term needs only the files that hold pawns.
-std::int32_t TChessEngine::Evaluate() const {
-  const TPawnEntry& pawns = PawnEntry();
-  std::int32_t score[2] = {FPieceSquareSum[kWhite] + pawns.Score[kWhite],
-                           FPieceSquareSum[kBlack] + pawns.Score[kBlack]};
-  for (int c = kWhite; c <= kBlack; ++c) {
-    // Rooks on files without a pawn of their own: 10, and 5 more without
-    // any pawn.
-    const TBitboard rooks = FPieceBits[c][kRook] & SquaresOfFiles(~pawns.Files[c]);
-    if (rooks)
-      score[c] += 10 * CountFew(rooks) + 5 * CountFew(rooks & SquaresOfFiles(~pawns.Files[1 - c]));
-  }
-  return FSideToMove == kWhite ? score[kWhite] - score[kBlack] : score[kBlack] - score[kWhite];
 }

@@ -14,21 +14,25 @@ TQ_ENGINE_HOT bool TChessEngine::PlayMove(std::uint32_t move) {
   // The position after the move needs a ply row of its own; on the last row
   // the move is refused rather than recorded.
   if (FPly >= kMaxPly - 1) return false;
-  const int flags = MoveFlags(move);
-  if (flags & kCastling) return PlayCastling(move);
-
-  const int from = MoveFrom(move), to = MoveTo(move);
-  const TNodeInfo& info = Pins();
-  if (info.King >= 0) {
-    if (FSquarePiece[from] == kKing || (flags & kEnPassant) || (info.Pinned & Bit(from)))
-      return PlayJudged(move);
-    // Any other piece that is not pinned leaves the king exactly as attacked
-    // as it was, unless it takes the one checker or steps between it and the
-    // king.
-    if (!(info.Evasions & Bit(to))) return false;
-  }
+  if (MoveFlags(move) & kCastling) return PlayCastling(move);
+  if (!Allows(move)) return false;
   Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
   return true;
+}
+
+// Whether a move other than a castling leaves the mover's king safe, judged
+// from the node's checks and pins without making it.
+TQ_ENGINE_HOT bool TChessEngine::Allows(std::uint32_t move) const {
+  using namespace engine;
+  const int from = MoveFrom(move), to = MoveTo(move);
+  const TNodeInfo& info = Pins();
+  if (info.King < 0) return true;
+  if (FSquarePiece[from] == kKing || (MoveFlags(move) & kEnPassant) || (info.Pinned & Bit(from)))
+    return SafeAfter(move);
+  // Any other piece that is not pinned leaves the king exactly as attacked
+  // as it was, unless it takes the one checker or steps between it and the
+  // king.
+  return info.Evasions & Bit(to);
 }
 
 // Records the move and makes it, without judging it.

@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-constexpr std::int32_t kCaptureBase = 1000000;
+constexpr std::int32_t kCaptureBase = TChessEngine::kCaptureScore;
 
 }  // namespace
 

@@ -98,7 +98,7 @@ void TChessEngine::MoveRook(int from, int to) {
 // A king move, an en passant capture or a move of a pinned piece, judged on
 // the squares the move would leave, so that a refused move costs no make and
 // take back.
-bool TChessEngine::PlayJudged(std::uint32_t move) {
+bool TChessEngine::SafeAfter(std::uint32_t move) const {
   const int from = MoveFrom(move), to = MoveTo(move), flags = MoveFlags(move);
   const int side = FSideToMove;
   const TBitboard fromBit = Bit(from), toBit = Bit(to);
@@ -108,9 +108,7 @@ bool TChessEngine::PlayJudged(std::uint32_t move) {
       ((FColorBits[kWhite] | FColorBits[kBlack]) & ~fromBit & ~removed) | toBit;
   TBitboard kings = FPieceBits[side][kKing];
   if (FSquarePiece[from] == kKing) kings ^= fromBit | toBit;
-  if (kings && AttackedAfter(Lowest(kings), FOpponent, occupied, removed)) return false;
-  Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
-  return true;
+  return !kings || !AttackedAfter(Lowest(kings), FOpponent, occupied, removed);
 }
 
 // A castling is rare: judged on the squares the king crosses, made, and only

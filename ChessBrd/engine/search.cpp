@@ -1,6 +1,7 @@
 // Iterative deepening over a fixed-window, fail-hard alpha-beta search with
 // a check extension and a capture search at the horizon. Moves are ordered
 // by the previous best line, then captures and promotions, then history.
+#include <algorithm>
 #include <cstring>
 
 #include "ChessBrd/engine/chessengine.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::int32_t kInfinity = 10000;
 constexpr std::int32_t kMate = 10000;
-constexpr std::int32_t kBestLineBonus = 10000000;
 
 }  // namespace
 
@@ -28,26 +28,105 @@ void TChessEngine::ComputeMove() {
   if (!FRefs.Board || !FRefs.WhiteToMove || !FRefs.EnPassant || !FRefs.CastlingAllowed ||
       !FRefs.SearchDepth || !FRefs.StopRequested)
     return;
+  TSearchLimits limits;
+  limits.Depth = FRefs.SearchDepth->load();
+  Search(limits);
+}
+
+void TChessEngine::ComputeMove(const TSearchLimits& limits) {
+  if (!FRefs.Board || !FRefs.WhiteToMove || !FRefs.EnPassant || !FRefs.CastlingAllowed ||
+      !FRefs.StopRequested)
+    return;
+  Search(limits);
+}
+
+void TChessEngine::Search(const TSearchLimits& limits) {
   LoadPosition();
   BuildPieceSquare();
   std::memset(FHistoryScore, 0, sizeof FHistoryScore);
   FFollowBestLine = true;
-  const std::int32_t depthLimit = FRefs.SearchDepth->load();
   FNodes = 0;
+  FDepthsDone = 0;
+  FAborted = false;
+  FLimits = &limits;
+  FNodeLimit = limits.Nodes ? limits.Nodes : ~std::uint64_t(0);
+  FNextPoll = kPollInterval;
+  FRootProgress = TRootProgress{};
+
+  std::int32_t depthLimit = std::min(limits.Depth, std::int32_t(kMaxDepth));
+  // A mate in n moves is made on ply 2n - 1, and the capture search sees
+  // it there: no deeper depth can find a shorter one.
+  const std::int32_t mate = std::clamp(limits.Mate, 0, std::int32_t(kMaxDepth));
+  if (mate > 0) depthLimit = std::min(depthLimit, 2 * mate - 1);
   for (std::int32_t depth = 1; depth <= depthLimit; ++depth) {
-    if (StopRequested()) break;
+    if (StopRequested() || FAborted) break;
+    if (FDepthsDone > 0 && FNodes >= FNodeLimit) break;
     FFollowBestLine = true;
-    FAborted = false;
+    FRootProgress = TRootProgress{depth, 0, 0, 0};
     const std::int32_t score = AlphaBeta(-kInfinity, kInfinity, depth);
-    if (!FAborted && FDepthHook)
-      FDepthHook(TDepthReport{depth, score, FNodes, FBestLine[0], FBestLineLength[0]});
+    if (FAborted) break;
+    if (++FDepthsDone == 1) FNextPoll = std::min(FNextPoll, FNodeLimit);
+    // A mate is at most kMate - 1 either way, so only a score that the
+    // window cut off reaches its edge.
+    const TBound bound = score >= kInfinity    ? TBound::Lower
+                         : score <= -kInfinity ? TBound::Upper
+                                               : TBound::Exact;
+    if (FDepthHook)
+      FDepthHook(TDepthReport{depth, score, FNodes, FBestLine[0], FBestLineLength[0], bound,
+                              FRootProgress.BestMove});
+    if (mate > 0 && bound == TBound::Exact && score >= kMate - (2 * mate - 1)) break;
+  }
+  FLimits = nullptr;
+  FAborted = false;
+  FNextPoll = ~std::uint64_t(0);
+}
+
+// The node limit, the stop flag and the caller's poll, every kPollInterval
+// nodes; true once the search has been cut off.
+bool TChessEngine::Poll() {
+  if (FAborted) return true;
+  if (FDepthsDone > 0 && FNodes >= FNodeLimit) {
+    Abort();
+    return true;
+  }
+  if (FPollHook) FPollHook(FNodes);
+  if (StopRequested()) {
+    Abort();
+    return true;
+  }
+  FNextPoll = FNodes + kPollInterval;
+  if (FDepthsDone > 0) FNextPoll = std::min(FNextPoll, FNodeLimit);
+  return false;
+}
+
+bool TChessEngine::RootMoveAllowed(std::uint32_t move) const {
+  for (int i = 0; i < FLimits->RootMoveCount; ++i)
+    if (FLimits->RootMoves[i] == move) return true;
+  return false;
+}
+
+void TChessEngine::StartRootMove(std::uint32_t move) {
+  if (FRootMoveHook)
+    FRootMoveHook(TRootMoveReport{FRootProgress.Depth, move, FRootProgress.Searched + 1});
+}
+
+// The root's own choice follows the same rule (a move replaces the best only
+// when it scores strictly more), and holds also when the window cuts the
+// root off: the move that failed high, or the first one when all failed low.
+void TChessEngine::FinishRootMove(std::uint32_t move, std::int32_t score) {
+  if (FAborted) return;
+  TRootProgress& root = FRootProgress;
+  if (++root.Searched == 1 || score > root.BestScore) {
+    root.BestMove = move;
+    root.BestScore = score;
   }
 }
 
 std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth) {
+  if (FNodes >= FNextPoll && Poll()) return 0;
   ++FNodes;
   if (StopRequested()) {
-    FAborted = true;
+    Abort();
     return 0;
   }
   if (depth == 0) return CaptureSearch(alpha, beta);
@@ -63,16 +142,19 @@ std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std:
   const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
   TMovePicker picker(FMoveStack + start, end - start);
   for (int i = start; i < end; ++i) {
-    if (StopRequested()) {
-      FAborted = true;
+    if (FAborted || StopRequested()) {
+      Abort();
       break;
     }
     picker.Pick(i - start);  // PickBest(i)
     const std::uint32_t move = FMoveStack[i].Move;
+    if (FPly == 0 && FLimits && FLimits->RootMoveCount > 0 && !RootMoveAllowed(move)) continue;
     if (!PlayMove(move)) continue;
     found = true;
+    if (FPly == 1) StartRootMove(move);
     const std::int32_t x = -AlphaBeta(-beta, -alpha, depth - 1);
     UnplayMove();
+    if (FPly == 0) FinishRootMove(move, x);
     if (x > alpha) {
       FHistoryScore[MoveFrom(move)][MoveTo(move)] += depth;
       if (x >= beta) return beta;
@@ -85,14 +167,46 @@ std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std:
   return alpha;
 }
 
+// Looks at the stop flag only every kPollInterval nodes (in Poll): a capture
+// search can be long, but a node of it costs too little for a look each time.
 std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) {
+  if (FNodes >= FNextPoll && Poll()) return 0;
   ++FNodes;
   FBestLineLength[FPly] = FPly;
   if (AtSearchLimit()) return Evaluate();
 
   // In check every move is tried and there is no standing pat.
   const bool inCheck = KingAttacked(FSideToMove);
+  // The reply to a move just made; true when it fails high.
+  auto refuted = [&](std::uint32_t move) {
+    const std::int32_t x = -CaptureSearch(-beta, -alpha);
+    UnplayMove();
+    if (x > alpha) {
+      if (x >= beta) return true;
+      alpha = x;
+      RecordBestLine(move);
+    }
+    return false;
+  };
+  bool found = false;
   if (inCheck) {
+    // The first legal move, where it is plain, is searched before the list
+    // is written (evasions.cpp); the list, if it is still needed, skips it.
+    if (!FFollowBestLine) {
+      bool alone;
+      const std::uint32_t move = FirstEvasion(alone);
+      if (move == 0) return FPly - kMate;
+      const int start = FPlyStart[FPly];
+      const int length = move != ~std::uint32_t(0) ? CountMoves() : 0;
+      if (move != ~std::uint32_t(0) && start + length <= kMoveStackSize) {
+        FPlyEnd[FPly] = start + length;
+        if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = start + length;
+        Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+        found = true;
+        if (refuted(move)) return beta;
+        if (alone) return alpha;
+      }
+    }
     GenerateMoves();
   } else {
     const std::int32_t x = Evaluate();
@@ -102,7 +216,8 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
   }
   if (FFollowBestLine) PromoteBestLineMove();
 
-  bool found = false;
+  // The first legal move, when it has been searched already.
+  bool skip = found;
   const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
   TMovePicker picker(FMoveStack + start, inCheck ? end - start : 0);
   for (int i = start; i < end; ++i) {
@@ -113,14 +228,13 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
       PickBest(i);
     const std::uint32_t move = FMoveStack[i].Move;
     if (!PlayMove(move)) continue;
-    found = true;
-    const std::int32_t x = -CaptureSearch(-beta, -alpha);
-    UnplayMove();
-    if (x > alpha) {
-      if (x >= beta) return beta;
-      alpha = x;
-      RecordBestLine(move);
+    if (skip) {
+      UnplayMove();
+      skip = false;
+      continue;
     }
+    found = true;
+    if (refuted(move)) return beta;
   }
   if (!found && inCheck) return FPly - kMate;
   return alpha;

@@ -33,7 +33,6 @@ void TChessEngine::InitTables() {
   std::copy(kMinorSquareTable.begin(), kMinorSquareTable.end(), MinorSquareTable);
   std::copy(kKingMiddleTable.begin(), kKingMiddleTable.end(), KingMiddleTable);
   std::copy(kKingEndTable.begin(), kKingEndTable.end(), KingEndTable);
-  std::copy(kPieceValue.begin(), kPieceValue.end(), FPieceValue);
 
   // Two rows above and below the board and one column on each side hold -1,
   // so that a knight's jump or a slide off the board lands on a marker.

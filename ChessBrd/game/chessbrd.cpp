@@ -52,6 +52,7 @@ TChessBrd::TChessBrd(QWidget* owner) : TGraphicControl(owner) {
   ResetGame();
 
   if (!Designing()) CreateEngineThread();
+  InstallAccessibility();
 }
 
 TChessBrd::~TChessBrd() {

@@ -2,7 +2,9 @@
 // split by subsystem:
 //   ChessBrd/game   construction, properties, positions, the move pipeline,
 //                   the history and turn control
-//   ChessBrd/rules  square helpers, legality, king safety, game-end tests
+//   ChessBrd/rules  the rules library (square helpers, legality, king
+//                   safety, game-end tests), which game/boardrules asks
+//                   about the board's own fields
 //   ChessBrd/view   piece images, painting, mouse input, animation
 // The rules and the game code call nothing of Qt; only the view does.
 #pragma once
@@ -11,10 +13,15 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ChessBrd/engine/searchengine.h"
 #include "ChessBrd/game/chesstypes.h"
+#include "ChessBrd/notation/game.h"
+#include "ChessBrd/rules/position.h"
+#include "ChessBrd/uci/enginespec.h"
 #include "platform/graphiccontrol.h"
 #include "platform/graphics.h"
 #include "platform/stringlist.h"
@@ -57,6 +64,7 @@ using TOneSquareEvent = std::function<void(TObject* Sender, Square square)>;
 using TPromotionEvent =
     std::function<void(TObject* Sender, Square oldSq, Square newSq, char& NewPiece)>;
 using TThinkEvent = std::function<void(TObject* Sender, Square& oldsq, Square& newsq)>;
+using TEngineFaultEvent = std::function<void(TObject* Sender, const TEngineFault& fault)>;
 
 class TChessBrd : public TGraphicControl {
  public:
@@ -131,6 +139,37 @@ class TChessBrd : public TGraphicControl {
   std::string Version() const { return FVersion; }
   void SetVersion(const std::string&) {}
 
+  // The engine the engine thread plays with: the built-in one (the default,
+  // an empty Path) or an external UCI program. Writing another one stops a
+  // search under way, and the new engine takes up the same turn; the
+  // stopped computer stays stopped.
+  TEngineSpec Engine() const { return FEngine.Load(); }
+  void SetEngine(const TEngineSpec& value);
+
+  // ---- Display options beyond the published set, all off by default ------
+  // The from and to squares of the half-move that led to the position shown
+  // get a translucent tint.
+  bool HighlightLastMove() const { return FHighlightLastMove; }
+  void SetHighlightLastMove(bool value);
+  // The king of the side to move gets a tint while it stands attacked.
+  bool HighlightCheck() const { return FHighlightCheck; }
+  void SetHighlightCheck(bool value);
+  TColor LastMoveColor() const { return FLastMoveColor; }
+  void SetLastMoveColor(TColor value);
+  TColor CheckColor() const { return FCheckColor; }
+  void SetCheckColor(TColor value);
+  // Milliseconds that a whole glide takes, whatever its length; 0 (the
+  // default) keeps the glide's pace to AnimationDelay per pixel.
+  int GlideDuration() const { return FGlideDuration; }
+  void SetGlideDuration(int value) { FGlideDuration = value < 0 ? 0 : value; }
+
+  // A rendering of a piece set at a larger cell size (2 or 3 times, say),
+  // for screens with more device pixels per pixel. Whenever the set in use
+  // has pieceSet's pixels, the pictures are cut from whichever rendering
+  // suits the screen; the logical sizes stay those of pieceSet. A larger
+  // that is not a valid set, or whose cells are not larger, is ignored.
+  void AddLargerPieceSet(const TBitmap* pieceSet, const TBitmap* larger);
+
   // ---- Events -------------------------------------------------------------
   TMoveEvent OnLegalMove;
   TMoveEvent OnCheck;
@@ -146,6 +185,10 @@ class TChessBrd : public TGraphicControl {
   TCaptureEvent OnCapture;
   TOneSquareEvent OnIllegalMove;
   TPromotionEvent OnPromotion;
+  // An external engine was given up (it is missing, does not answer, died,
+  // hung, or answered nonsense); Engine is the built-in one again, which
+  // plays on in the same position. Fired on the main thread.
+  TEngineFaultEvent OnEngineFault;
 
   // ---- Public routines ----------------------------------------------------
   // game/
@@ -160,8 +203,48 @@ class TChessBrd : public TGraphicControl {
   void StopThinking();
   void ComputerMove();
   bool HumanMove(Square from, Square to);
+  // HumanMove with the piece a pawn reaching the last rank becomes, as
+  // MakeMove(from, to, promotion) takes it: for this move only.
+  bool HumanMove(Square from, Square to, char promotion);
+  // The half-move that led to the position shown; false at the start of
+  // the game.
+  bool LastMove(Square& from, Square& to) const;
+  // A move's pipeline has begun and not yet returned.
+  bool MoveUnderWay() const { return FMovesUnderWay > 0; }
+  // The position shown and the half-move that led to it, in Italian words,
+  // as assistive technology reads them (view/accessibility).
+  std::string SpokenPosition() const;
+  std::string SpokenLastMove() const;
   // rules/
   bool IsLegalMove(Square from, Square to) const;
+
+  // ---- Games and positions as text (game/gametext) -----------------------
+  // A move whose promoting pawn becomes `promotion` ("q", "r", "b" or "n";
+  // 0 keeps the board's own choice). The choice holds for this move only.
+  bool MakeMove(Square from, Square to, char promotion);
+  // The FEN of the position shown: placement, side to move, the castling
+  // rights whose king and rook are at home, the en passant square, the
+  // half-moves since the last capture or pawn move and the move number.
+  std::string Fen() const;
+  // Sets the position up as a new game that starts there and fires no
+  // event, or refuses it with an Italian reason and changes nothing.
+  std::optional<std::string> SetFen(const std::string& text);
+  // The number that the game's first move carries: 1, unless the game was
+  // set up from a FEN with another. CurrentMove counts from 1 all the same;
+  // the move list, Fen and Game give the game's own numbers.
+  int FirstMoveNumber() const { return FFirstMoveNumber; }
+  // The recorded game, from its start to its end, whatever position is
+  // shown.
+  notation::GameRecord Game() const;
+  // Sets the game's start up and replays its moves through MakeMove, without
+  // animation, so that the history and the events are those of a game
+  // played by hand; the board then shows the last position. A game the
+  // board would not take (a bad start, a refused move) is refused with an
+  // Italian reason before anything changes.
+  std::optional<std::string> LoadGame(const notation::GameRecord& game);
+  // Hands the turn on as a person's move does: the computer, a custom engine
+  // included, moves if it is to move.
+  void ContinueGame();
 
   // ---- Square helpers (rules/) ------------------------------------------
   static int ColOf(Square sq);
@@ -181,8 +264,18 @@ class TChessBrd : public TGraphicControl {
   // Paint calls it.
   void StartPolling();
   bool ComputerToMove() const;
+  // StopThinking without its conditions and without halting a custom
+  // engine: the engine thread comes to rest.
+  void HaltEngineThread();
   void CreateEngineThread();
   void DestroyEngineThread();
+
+  // ---- External engines (game/enginegame) --------------------------------
+  TBoardState CurrentState() const;
+  // The game up to the position shown, as an external engine is told it.
+  TGamePosition EngineGame() const;
+  TEngineMoveVerdict PlayEngineMove(const TGamePosition& searched, const TSearchOutcome& outcome);
+  void EngineFailed(const TEngineFault& fault);
 
   // ---- Move pipeline and history (game/) ---------------------------------
   void PromotePawn(Square sq);
@@ -193,8 +286,19 @@ class TChessBrd : public TGraphicControl {
   const MoveInfo& HistoryEntry(int moveNumber, bool white) const;
   // Stores the displayed position (placement, castling, en passant) in entry.
   void RecordPosition(MoveInfo& entry) const;
+  // A new game from a position already found playable (game/gametext).
+  void StartGameAt(const notation::FenPosition& start);
+  // The rules' position from a history entry's fields or the board's own.
+  static rules::Position PositionOf(const char* placement, bool whiteToMove, CastleSet castling,
+                                    Square enPassant);
+  // Half-moves of the recorded game are numbered 2 x move number, plus 1 for
+  // Black's: the first one of the game and the one of the position shown.
+  int FirstHalfMoveIndex() const;
+  int CurrentHalfMoveIndex() const;
 
-  // ---- Rules (rules/) -----------------------------------------------------
+  // ---- Rules (game/boardrules, over the rules library) --------------------
+  // The board's own fields as the rules read them.
+  rules::PositionView RulesView() const;
   bool IsPawnMove(Square from, Square to) const;
   bool IsKnightMove(Square from, Square to) const;
   bool IsBishopMove(Square from, Square to) const;
@@ -238,6 +342,39 @@ class TChessBrd : public TGraphicControl {
   void SlideHorizontally(int a, int b, int y, int delay);
   void SlideVertically(int a, int b, int x, int delay);
   void SlideStraight(int x1, int y1, int x2, int y2, int delay);
+  // One step of a glide: AnimationDelay's pace, or GlideDuration's.
+  void GlideStep(int x, int y, int delay);
+
+  // ---- Highlights and larger piece sets (view/) ---------------------------
+  // Squares that carry a tint; None where there is none.
+  struct TTints {
+    Square From = None;
+    Square To = None;
+    Square Check = None;
+    bool operator==(const TTints&) const = default;
+  };
+  TTints WantedTints() const;
+  // The tint a square gets from FTints; fully transparent for none.
+  TColor TintOf(Square s) const;
+  // The pass between the squares and the pieces of a full paint.
+  void DrawHighlights();
+  // Brings the tints on screen up to date with the position shown,
+  // repainting only the squares whose tint changes.
+  void RetintSquares();
+  // The side to move's king while it stands attacked, else None.
+  Square KingInCheck() const;
+  const TBitmap& PieceSetInUse() const;
+  void LoadLargerBuiltInPieceSets();
+  bool StoreLargerPieceSet(const TBitmap* pieceSet, const TBitmap* larger);
+
+  // Tells assistive technology that another position is shown: a move
+  // made, or a step through the game (view/accessibility).
+  void ReportPositionShown();
+  // Lets assistive technology find every board's interface; once per
+  // program.
+  static void InstallAccessibility();
+  // The history entry of the half-move that led to the position shown.
+  const MoveInfo* LastMoveEntry() const;
 
   // ---- Fields, in the component's declaration order ----------------------
   std::unique_ptr<TTimer> FPollTimer;
@@ -302,10 +439,42 @@ class TChessBrd : public TGraphicControl {
   // ResetGame until a move records it; a game that begins with Black's move
   // never does.
   bool FMoveOneWhiteRecorded = false;
+  // The game's own number for its move 1, and its half-move clock at the
+  // start: 1 and 0 unless SetFen gave others.
+  int FFirstMoveNumber = 1;
+  int FStartHalfMoveClock = 0;
   // Moves whose pipeline has begun and not yet returned (more than one only
   // when a handler makes a move itself). While any is under way, neither the
   // engine poll nor an engine makes a move of its own.
   int FMovesUnderWay = 0;
+  // Read by the engine thread at every pass, hence behind its own lock.
+  TEngineSlot FEngine;
+
+  bool FHighlightLastMove = false;
+  bool FHighlightCheck = false;
+  TColor FLastMoveColor{255, 214, 0, 110};
+  TColor FCheckColor{235, 20, 20, 140};
+  int FGlideDuration = 0;
+  // What the board shows tinted now.
+  TTints FTints;
+  // The glide under way when GlideDuration paces it.
+  struct {
+    std::uint32_t Start = 0;
+    int Steps = 0;
+    int Index = 0;
+  } FGlide;
+  // Larger renderings of piece sets, by the set's own pixels; the built-in
+  // set's are loaded the first time a screen asks for them.
+  struct TLargerPieceSets {
+    TBitmap Set;
+    std::vector<TBitmap> Larger;
+  };
+  std::vector<TLargerPieceSets> FLargerPieceSets;
+  bool FLargerBuiltInLoaded = false;
+  // Device pixels per pixel that the piece images were cut for.
+  double FPieceImagesRatio = 1.0;
+  // LoadGame is replaying a game's moves.
+  bool FReplaying = false;
 
   friend class TChessBrdTestAccess;
 };

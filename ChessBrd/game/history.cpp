@@ -47,7 +47,9 @@ void TChessBrd::GetMoveList(TStringList& List) const {
     for (const bool white : {true, false}) {
       if (n == FEndMove && white == FEndWhiteToMove) return;
       const MoveInfo& entry = HistoryEntry(n, white);
-      std::string line = white ? std::to_string(n) + ". " : std::string(14, ' ');
+      // A game set up from a FEN numbers its moves from the FEN's number.
+      std::string line =
+          white ? std::to_string(n + FFirstMoveNumber - 1) + ". " : std::string(14, ' ');
       if (entry.FromSq == None || entry.ToSq == None) {
         line += "...";
       } else {
@@ -82,6 +84,8 @@ bool TChessBrd::GotoMove(int MoveNumber, bool White) {
   FEnPassant = entry.EnPassantSq;
   FCastlingAllowed = entry.Castling;
   ShowPosition(old);
+  RetintSquares();
+  ReportPositionShown();
   return true;
 }
 
@@ -110,4 +114,23 @@ void TChessBrd::ShowPosition(const std::string& Old) {
     if (now != ' ') DrawPiece(Square(i), now);
   }
   DrawBoardLines();
+}
+
+const MoveInfo* TChessBrd::LastMoveEntry() const {
+  const MoveInfo* entry = nullptr;
+  if (FWhiteToMove) {
+    if (FCurrentMove > 1) entry = &HistoryEntry(FCurrentMove - 1, false);
+  } else if (FCurrentMove > 1 || FMoveOneWhiteRecorded) {
+    entry = &HistoryEntry(FCurrentMove, true);
+  }
+  if (entry == nullptr || entry->FromSq == None || entry->ToSq == None) return nullptr;
+  return entry;
+}
+
+bool TChessBrd::LastMove(Square& from, Square& to) const {
+  const MoveInfo* entry = LastMoveEntry();
+  if (entry == nullptr) return false;
+  from = entry->FromSq;
+  to = entry->ToSq;
+  return true;
 }

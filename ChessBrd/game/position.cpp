@@ -5,12 +5,11 @@
 #include <string_view>
 
 #include "ChessBrd/game/chessbrd.h"
+#include "ChessBrd/rules/position.h"
 
 namespace {
 
-constexpr char kInitialBoard[66] =
-    "_rnbqkbnrpppppppp                                PPPPPPPPRNBQKBNR";
-static_assert(sizeof kInitialBoard == 66 && kInitialBoard[65] == '\0');
+using rules::kInitialBoard;
 
 constexpr std::string_view kPieceCharacters = " PNBRQKpnbrqk";
 
@@ -60,6 +59,8 @@ void TChessBrd::ResetGame() {
   FEndMove = 1;
   FEndWhiteToMove = true;
   FMoveOneWhiteRecorded = false;
+  FFirstMoveNumber = 1;
+  FStartHalfMoveClock = 0;
   FEnPassant = None;
   FCastlingAllowed = CastleSet::All();
 }

@@ -31,6 +31,12 @@ void TChessBrd::CreateEngineThread() {
     return FMovesUnderWay == 0 && MakeMove(from, to);
   };
   links.ThinkingDoneProc = [this](TObject* Sender) { ThinkingDone(Sender); };
+  links.Engine = &FEngine;
+  links.GamePositionProc = [this] { return EngineGame(); };
+  links.ExternalMoveProc = [this](const TGamePosition& searched, const TSearchOutcome& outcome) {
+    return PlayEngineMove(searched, outcome);
+  };
+  links.EngineFaultProc = [this](const TEngineFault& fault) { EngineFailed(fault); };
   FThread->SetLinks(links);
   FThread->SetPriority(FThinkingPriority);
 }
@@ -63,6 +69,19 @@ void TChessBrd::StopThinking() {
   // wait for the engine nor stop it. Once that move is over, FGameEnded
   // still says how it ended, but a stop stops again.
   if (FGameEnded && FMovesUnderWay > 0) return;
+  // With the custom engine chosen the engine thread is left alone, except
+  // for the pass it was in when the custom engine was chosen: that pass
+  // still reads the position the caller is about to change, and would
+  // deliver a move found for another position.
+  if (FCustomEngine && (FThread->Suspended() || FThread->Synchronizing() || FThread->Finished()))
+    return;
+  HaltEngineThread();
+}
+
+// An external engine's search is stopped as quickly as the built-in one's:
+// the thread does not wait for the program's answer.
+void TChessBrd::HaltEngineThread() {
+  FThread->RequestStop();
   // At rest means suspended, finished, or blocked in one of its own
   // hand-offs that this very call runs inside (a move event's handler):
   // then it cannot move before we return, and once the hand-off is over
@@ -70,18 +89,27 @@ void TChessBrd::StopThinking() {
   const auto atRest = [this] {
     return FThread->Suspended() || FThread->Synchronizing() || FThread->Finished();
   };
-  // With the custom engine chosen the engine thread is left alone, except
-  // for the pass it was in when the custom engine was chosen: that pass
-  // still reads the position the caller is about to change, and would
-  // deliver a move found for another position.
-  if (FCustomEngine && atRest()) return;
-  FThread->FStopRequested = true;
-  FThread->Wake();
   while (!atRest()) {
     Application->ProcessMessages();
     if (atRest()) break;
+    // A message run just now may have called ComputerMove (the first
+    // paint does, and a click on "Muovi"), which clears the request: the
+    // engine would pass on for ever, and this wait with it.
+    if (!FThread->FStopRequested) FThread->RequestStop();
     CheckSynchronize(kStopWaitSliceMs);
   }
+}
+
+void TChessBrd::SetEngine(const TEngineSpec& value) {
+  if (value == FEngine.Load()) return;
+  // Running: passing, not stopped. Inside the move that ended a game the
+  // thread cannot be waited for; it reads the choice at its next pass.
+  const bool insideGameEnd = FGameEnded && FMovesUnderWay > 0;
+  const bool running = FThread != nullptr && !FCustomEngine && !insideGameEnd &&
+                       !FThread->FStopRequested && !FThread->Suspended();
+  if (running) HaltEngineThread();
+  FEngine.Store(value);
+  if (running) ComputerMove();
 }
 
 void TChessBrd::ComputerMove() {
@@ -102,8 +130,14 @@ void TChessBrd::ComputerMove() {
 }
 
 bool TChessBrd::HumanMove(Square from, Square to) {
+  return HumanMove(from, to, 0);
+}
+
+// The piece is chosen only once the engine has come to rest, so that no
+// move of the engine's, made while StopThinking waits, promotes to it.
+bool TChessBrd::HumanMove(Square from, Square to, char promotion) {
   StopThinking();
-  const bool result = MakeMove(from, to);
+  const bool result = MakeMove(from, to, promotion);
   FHalted = false;
   ComputerMove();
   return result;
@@ -117,7 +151,9 @@ void TChessBrd::ThinkingDone(TObject*) {
 }
 
 void TChessBrd::EnginePoll() {
-  if (FMovesUnderWay == 0 && !FHalted && FCustomEngine && ComputerToMove() && !Designing() && !Loading()) ComputerMove();
+  if (FMovesUnderWay == 0 && !FHalted && FCustomEngine && ComputerToMove() && !Designing() &&
+      !Loading())
+    ComputerMove();
 }
 
 bool TChessBrd::WndProc(QEvent* event) {

@@ -1,61 +1,50 @@
-// The two game-end tests: any legal move left, and threefold repetition.
-#include <cstdint>
-#include <cstring>
+// The game-end tests that need no history.
+#include "ChessBrd/rules/gameend.h"
 
-#include "ChessBrd/game/chessbrd.h"
+#include "ChessBrd/rules/legality.h"
 
-namespace {
+namespace rules {
 
-// Placements are NUL-padded, so comparing all 64 bytes compares the texts.
-// Eight words, not memcmp: the compiler inlines a memcmp of fixed length
-// out of the sanitizers' sight.
-bool SamePlacement(const char* a, const char* b) {
-  for (int i = 0; i < 64; i += 8) {
-    std::uint64_t x;
-    std::uint64_t y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool TChessBrd::AnyLegalMove() const {
-  // While the position counts as repeated, IsLegalMove refuses every move;
-  // nothing inside the loop can change that, so it is asked once.
-  return !IsThreefold() && AnyLegalMoveByTheRules();
-}
-
-bool TChessBrd::AnyLegalMoveByTheRules() const {
-  const int side = FWhiteToMove ? 1 : 0;
+bool AnyLegalMove(PositionView p) {
+  const int side = p.whiteToMove ? 1 : 0;
   for (int from = A8; from <= H1; ++from) {
-    if (PieceColor(Square(from)) != side) continue;
+    if (PieceColor(p.board, Square(from)) != side) continue;
     for (int to = A8; to <= H1; ++to) {
-      if (IsLegalIgnoringRepetition(Square(from), Square(to))) return true;
+      if (IsLegalOnBoard(p, Square(from), Square(to))) return true;
     }
   }
   return false;
 }
 
-// Only placements are compared: the side to move, the castling rights and
-// the en passant square are not, and entries with either side to move count.
-bool TChessBrd::IsThreefold() const {
-  const char* reference = HistoryEntry(FCurrentMove, FWhiteToMove).Placement;
-  int m = FCurrentMove;
-  bool white = FWhiteToMove;
-  int count = 0;
-  for (;;) {
-    if (white) {
-      --m;
-      white = false;
-    } else {
-      white = true;
-    }
-    if (m < 1) return false;
-    if (SamePlacement(HistoryEntry(m, white).Placement, reference) && ++count == 2) {
-      return true;
-    }
+int MaterialValue(char piece) {
+  switch (piece) {
+    case 'P':
+    case 'p':
+    case 'R':
+    case 'r':
+    case 'Q':
+    case 'q':
+      return 5;
+    case 'B':
+    case 'b':
+      return 3;
+    case 'N':
+    case 'n':
+      return 2;
+    default:
+      return 0;
   }
 }
+
+bool NoMatingMaterial(const char* board) {
+  int white = 0;
+  int black = 0;
+  for (int s = A8; s <= H1; ++s) {
+    const int color = PieceColor(board, Square(s));
+    if (color == 1) white += MaterialValue(board[s]);
+    if (color == 0) black += MaterialValue(board[s]);
+  }
+  return white < 5 && black < 5;
+}
+
+}  // namespace rules

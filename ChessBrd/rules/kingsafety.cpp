@@ -1,8 +1,9 @@
 // Whether a king would stand attacked after a piece has moved.
+#include "ChessBrd/rules/kingsafety.h"
+
 #include <cstring>
 
-#include "ChessBrd/game/chessbrd.h"
-
+namespace rules {
 namespace {
 
 // Letters of one side, pawn to king.
@@ -31,7 +32,7 @@ bool SliderAttacks(const char* copy, int col, int row, const Step (&steps)[N], c
                    char queen, char king) {
   for (const Step& step : steps) {
     for (int k = 1; k <= 7; ++k) {
-      const Square s = TChessBrd::SquareOf(col + k * step.dc, row + k * step.dr);
+      const Square s = SquareOf(col + k * step.dc, row + k * step.dr);
       if (s == None) break;
       const char c = copy[s];
       if (c == slider || c == queen) return true;
@@ -50,15 +51,15 @@ bool KingAttacked(const char* copy, char kingLetter, const Army& enemy, int enem
   const void* found = std::memchr(copy + 1, kingLetter, 64);
   if (found == nullptr) return answerWithoutKing;
   const Square king = Square(static_cast<const char*>(found) - copy);
-  const int col = TChessBrd::ColOf(king);
-  const int row = TChessBrd::RowOf(king);
+  const int col = ColOf(king);
+  const int row = RowOf(king);
 
   for (int dc : {-1, +1}) {
-    const Square s = TChessBrd::SquareOf(col + dc, row + enemyPawnRow);
+    const Square s = SquareOf(col + dc, row + enemyPawnRow);
     if (s != None && copy[s] == enemy.pawn) return true;
   }
   for (const Step& step : kKnightSteps) {
-    const Square s = TChessBrd::SquareOf(col + step.dc, row + step.dr);
+    const Square s = SquareOf(col + step.dc, row + step.dr);
     if (s != None && copy[s] == enemy.knight) return true;
   }
   return SliderAttacks(copy, col, row, kDiagonals, enemy.bishop, enemy.queen, enemy.king) ||
@@ -74,25 +75,24 @@ void CopyAfterMove(const char* board, Square enPassant, Square from, Square to, 
   copy[from] = ' ';
   copy[to] = moved;
   if (to == enPassant) {
-    if (moved == 'P' && TChessBrd::RowOf(to) == 6) copy[to + 8] = ' ';
-    if (moved == 'p' && TChessBrd::RowOf(to) == 3) copy[to - 8] = ' ';
+    if (moved == 'P' && RowOf(to) == 6) copy[to + 8] = ' ';
+    if (moved == 'p' && RowOf(to) == 3) copy[to - 8] = ' ';
   }
 }
 
 }  // namespace
 
-bool TChessBrd::WhiteInCheckAfter(Square from, Square to) const {
+bool WhiteInCheckAfter(PositionView p, Square from, Square to) {
   char copy[66];
-  CopyAfterMove(FBoard, FEnPassant.load(), from, to, copy);
+  CopyAfterMove(p.board, p.enPassant, from, to, copy);
   // Black pawns attack towards row 1, so they stand one row above the king.
-  // A board without a white king never has it in check.
   return KingAttacked(copy, 'K', kBlack, +1, false);
 }
 
-bool TChessBrd::BlackInCheckAfter(Square from, Square to) const {
+bool BlackInCheckAfter(PositionView p, Square from, Square to) {
   char copy[66];
-  CopyAfterMove(FBoard, FEnPassant.load(), from, to, copy);
-  // A board without a black king counts as having it attacked, so that no
-  // black move passes.
+  CopyAfterMove(p.board, p.enPassant, from, to, copy);
   return KingAttacked(copy, 'k', kWhite, -1, true);
 }
+
+}  // namespace rules

@@ -1,8 +1,11 @@
 // Whether the side to move may move the piece on one square to another.
+#include "ChessBrd/rules/legality.h"
+
 #include <cstdlib>
 
-#include "ChessBrd/game/chessbrd.h"
+#include "ChessBrd/rules/kingsafety.h"
 
+namespace rules {
 namespace {
 
 struct Step {
@@ -16,15 +19,15 @@ constexpr Step kLines[] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
 // A slider reaches every square up to and including the first occupied one
 // on each of its lines, and takes only a piece of the other colour there.
 template <std::size_t N>
-bool SlideReaches(const TChessBrd& board, Square from, Square to, const Step (&steps)[N]) {
-  const int mover = board.PieceColor(from);
-  const int col = TChessBrd::ColOf(from);
-  const int row = TChessBrd::RowOf(from);
+bool SlideReaches(const char* board, Square from, Square to, const Step (&steps)[N]) {
+  const int mover = PieceColor(board, from);
+  const int col = ColOf(from);
+  const int row = RowOf(from);
   for (const Step& step : steps) {
     for (int k = 1; k <= 7; ++k) {
-      const Square s = TChessBrd::SquareOf(col + k * step.dc, row + k * step.dr);
+      const Square s = SquareOf(col + k * step.dc, row + k * step.dr);
       if (s == None) break;
-      const int color = board.PieceColor(s);
+      const int color = PieceColor(board, s);
       if (s == to && color != mover) return true;
       if (color != -1) break;
     }
@@ -55,23 +58,21 @@ constexpr Castling kCastlings[] = {
 
 }  // namespace
 
-bool TChessBrd::IsLegalMove(Square from, Square to) const {
+bool IsLegal(PositionView p, Square from, Square to) {
   if (from < A8 || from > H1 || to < A8 || to > H1) return false;
-  // The rules are pure, so the order of the tests changes no answer; the
-  // repetition test walks the whole history and goes last.
-  return IsLegalIgnoringRepetition(from, to) && !IsThreefold();
+  return IsLegalOnBoard(p, from, to);
 }
 
-bool TChessBrd::IsLegalIgnoringRepetition(Square from, Square to) const {
-  const int mover = PieceColor(from);
-  if (mover != (FWhiteToMove ? 1 : 0)) return false;
-  if (PieceColor(to) == mover) return false;
+bool IsLegalOnBoard(PositionView p, Square from, Square to) {
+  const int mover = PieceColor(p.board, from);
+  if (mover != (p.whiteToMove ? 1 : 0)) return false;
+  if (PieceColor(p.board, to) == mover) return false;
 
   bool moves = true;
-  switch (FBoard[from]) {
+  switch (p.board[from]) {
     case 'P':
     case 'p':
-      moves = IsPawnMove(from, to);
+      moves = IsPawnMove(p, from, to);
       break;
     case 'N':
     case 'n':
@@ -79,19 +80,19 @@ bool TChessBrd::IsLegalIgnoringRepetition(Square from, Square to) const {
       break;
     case 'B':
     case 'b':
-      moves = IsBishopMove(from, to);
+      moves = IsBishopMove(p, from, to);
       break;
     case 'R':
     case 'r':
-      moves = IsRookMove(from, to);
+      moves = IsRookMove(p, from, to);
       break;
     case 'Q':
     case 'q':
-      moves = IsQueenMove(from, to);
+      moves = IsQueenMove(p, from, to);
       break;
     case 'K':
     case 'k':
-      moves = IsKingMove(from, to);
+      moves = IsKingMove(p, from, to);
       break;
     default:
       // Only a promotion handler's odd letter lands here; it has no rule.
@@ -99,68 +100,69 @@ bool TChessBrd::IsLegalIgnoringRepetition(Square from, Square to) const {
   }
   if (!moves) return false;
 
-  return mover == 1 ? !WhiteInCheckAfter(from, to) : !BlackInCheckAfter(from, to);
+  return mover == 1 ? !WhiteInCheckAfter(p, from, to) : !BlackInCheckAfter(p, from, to);
 }
 
-bool TChessBrd::IsPawnMove(Square from, Square to) const {
-  const int color = PieceColor(from);
+bool IsPawnMove(PositionView p, Square from, Square to) {
+  const int color = PieceColor(p.board, from);
   const int forward = color == 1 ? 1 : -1;
   const int dc = std::abs(ColOf(to) - ColOf(from));
   const int rowFrom = RowOf(from);
   const int rowTo = RowOf(to);
 
   if (rowTo == rowFrom + forward) {
-    if (dc == 0) return FBoard[to] == ' ';
+    if (dc == 0) return p.board[to] == ' ';
     // The en passant square is taken whatever stands on it.
-    if (dc == 1) return PieceColor(to) == 1 - color || to == FEnPassant;
+    if (dc == 1) return PieceColor(p.board, to) == 1 - color || to == p.enPassant;
     return false;
   }
   const int startRow = color == 1 ? 2 : 7;
-  return rowFrom == startRow && rowTo == startRow + 2 * forward && dc == 0 && FBoard[to] == ' ' &&
-         FBoard[(from + to) / 2] == ' ';
+  return rowFrom == startRow && rowTo == startRow + 2 * forward && dc == 0 && p.board[to] == ' ' &&
+         p.board[(from + to) / 2] == ' ';
 }
 
-bool TChessBrd::IsKnightMove(Square from, Square to) const {
+bool IsKnightMove(Square from, Square to) {
   const int dc = std::abs(ColOf(to) - ColOf(from));
   const int dr = std::abs(RowOf(to) - RowOf(from));
   return (dc == 2 && dr == 1) || (dc == 1 && dr == 2);
 }
 
-bool TChessBrd::IsBishopMove(Square from, Square to) const {
-  return SlideReaches(*this, from, to, kDiagonals);
+bool IsBishopMove(PositionView p, Square from, Square to) {
+  return SlideReaches(p.board, from, to, kDiagonals);
 }
 
-bool TChessBrd::IsRookMove(Square from, Square to) const {
-  return SlideReaches(*this, from, to, kLines);
+bool IsRookMove(PositionView p, Square from, Square to) {
+  return SlideReaches(p.board, from, to, kLines);
 }
 
-bool TChessBrd::IsQueenMove(Square from, Square to) const {
-  return IsBishopMove(from, to) || IsRookMove(from, to);
+bool IsQueenMove(PositionView p, Square from, Square to) {
+  return IsBishopMove(p, from, to) || IsRookMove(p, from, to);
 }
 
 // Castling looks at squares, the right, the rook's letter and the safety of
 // the king's three squares only; the king's colour was settled by the side
 // to move before this is asked.
-bool TChessBrd::IsKingMove(Square from, Square to) const {
+bool IsKingMove(PositionView p, Square from, Square to) {
   const int dc = std::abs(ColOf(to) - ColOf(from));
   const int dr = std::abs(RowOf(to) - RowOf(from));
   if (dc <= 1 && dr <= 1) return true;
 
-  const CastleSet rights = FCastlingAllowed.load();
   for (const Castling& c : kCastlings) {
     if (from != c.from || to != c.to) continue;
-    if (!rights.Contains(c.right)) continue;
-    if (FBoard[c.rookSquare] != c.rook) continue;
+    if (!p.castling.Contains(c.right)) continue;
+    if (p.board[c.rookSquare] != c.rook) continue;
     bool clear = true;
     for (Square s : c.empty) {
-      if (s != None && FBoard[s] != ' ') clear = false;
+      if (s != None && p.board[s] != ' ') clear = false;
     }
     if (!clear) continue;
     const auto attacked = [&](Square a, Square b) {
-      return c.white ? WhiteInCheckAfter(a, b) : BlackInCheckAfter(a, b);
+      return c.white ? WhiteInCheckAfter(p, a, b) : BlackInCheckAfter(p, a, b);
     };
     if (attacked(from, from) || attacked(from, c.crossed) || attacked(from, to)) continue;
     return true;
   }
   return false;
 }
+
+}  // namespace rules

@@ -1,6 +1,10 @@
 // Move animation: the moving piece's picture glides one pixel per step from
 // its square to the target, a knight first along the rank, then the file.
 // It runs to its end inside the move, without processing window messages.
+// With GlideDuration set, the same path is shown on a schedule that ends
+// after that many milliseconds, whatever the path's length.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
@@ -22,6 +26,19 @@ void Step(TImageList& images, int x, int y, int delay) {
       std::this_thread::yield();
     }
   }
+}
+
+std::uint32_t Since(std::uint32_t start) {
+  return static_cast<std::uint32_t>(GetTickCount() - start);
+}
+
+// Steps of the path from (x1, y1) to (x2, y2), as the slide routines take it.
+int StepsOfGlide(bool knight, int x1, int y1, int x2, int y2) {
+  const int dx = std::abs(x2 - x1);
+  const int dy = std::abs(y2 - y1);
+  if (knight) return dx + 1 + dy + 1;
+  if (dx == 0 && dy == 0) return 0;
+  return std::max(dx, dy) + 1;
 }
 
 void TakeDownDragImage(TImageList& images) {
@@ -51,7 +68,11 @@ void TChessBrd::AnimateMove(Square from, Square to, int delay) {
   y2 += origin.y();
   FPieceImages->DragLock(ParentWindow(), x1, y1);
   FPieceImages->DragShowNolock(true);
-  if (FBoard[from] == 'N' || FBoard[from] == 'n') {
+  const bool knight = FBoard[from] == 'N' || FBoard[from] == 'n';
+  FGlide.Steps = StepsOfGlide(knight, x1, y1, x2, y2);
+  FGlide.Index = 0;
+  FGlide.Start = GetTickCount();
+  if (knight) {
     SlideHorizontally(x1, x2, y1, delay);
     SlideVertically(y1, y2, x2, delay);
   } else {
@@ -63,7 +84,7 @@ void TChessBrd::AnimateMove(Square from, Square to, int delay) {
 void TChessBrd::SlideHorizontally(int a, int b, int y, int delay) {
   const int dir = a < b ? 1 : -1;
   for (int x = a;; x += dir) {
-    Step(*FPieceImages, x, y, delay);
+    GlideStep(x, y, delay);
     if (x == b) break;
   }
 }
@@ -71,7 +92,7 @@ void TChessBrd::SlideHorizontally(int a, int b, int y, int delay) {
 void TChessBrd::SlideVertically(int a, int b, int x, int delay) {
   const int dir = a < b ? 1 : -1;
   for (int y = a;; y += dir) {
-    Step(*FPieceImages, x, y, delay);
+    GlideStep(x, y, delay);
     if (y == b) break;
   }
 }
@@ -85,7 +106,7 @@ void TChessBrd::SlideStraight(int x1, int y1, int x2, int y2, int delay) {
     const int dir = y2 > y1 ? 1 : -1;
     double x = x1;
     for (int y = y1;; y += dir) {
-      Step(*FPieceImages, static_cast<int>(x), y, delay);
+      GlideStep(static_cast<int>(x), y, delay);
       if (y == y2) break;
       x += increment;
     }
@@ -94,9 +115,29 @@ void TChessBrd::SlideStraight(int x1, int y1, int x2, int y2, int delay) {
     const int dir = x2 > x1 ? 1 : -1;
     double y = y1;
     for (int x = x1;; x += dir) {
-      Step(*FPieceImages, x, static_cast<int>(y), delay);
+      GlideStep(x, static_cast<int>(y), delay);
       if (x == x2) break;
       y += increment;
     }
   }
+}
+
+// Step i of n is due GlideDuration·i/(n − 1) ms after the first. A display
+// too slow for that pace leaves out the steps whose successor is overdue
+// already, rather than stretch the glide; the first and the last step are
+// always shown.
+void TChessBrd::GlideStep(int x, int y, int delay) {
+  if (FGlideDuration <= 0) {
+    Step(*FPieceImages, x, y, delay);
+    return;
+  }
+  const int i = FGlide.Index++;
+  const int last = FGlide.Steps - 1;
+  const auto due = [&](int k) {
+    return last <= 0 ? 0u : static_cast<std::uint32_t>(std::int64_t(FGlideDuration) * k / last);
+  };
+  if (i > 0 && i < last && Since(FGlide.Start) > due(i + 1)) return;
+  while (Since(FGlide.Start) < due(i)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  FPieceImages->DragMove(x, y);
+  FPieceImages->DragShowNolock(true);
 }

@@ -43,6 +43,7 @@ void TChessBrd::DrawSquare(Square s) {
     c.Pen().Color = colour;
     c.FillRect(c.ClipBox());
   }
+  c.BlendRect(QRect(left, top, FSizeOfSquare, FSizeOfSquare), TintOf(s));
   // Only the lines along the square's left and top edges show through the
   // clip; the caller's DrawBoardLines gives them their colour.
   if (FBoardLines) {

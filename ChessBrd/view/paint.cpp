@@ -1,5 +1,6 @@
 // The full paint: size normalisation, then border with coordinates and
-// frames, the squares in two clipped passes, and the pieces.
+// frames, the squares in two clipped passes with the highlights over them,
+// and the pieces.
 #include <algorithm>
 #include <string>
 
@@ -10,7 +11,9 @@
 void TChessBrd::Paint() {
   if (Loading()) return;
   if (!Designing() && OnPaint) OnPaint(this);
-  if (!FPainted) BuildPieceImages();
+  // Also when the board has come to a screen with another device pixel
+  // ratio, whose pixels its pictures were not cut for.
+  if (!FPainted || FPieceImagesRatio != devicePixelRatioF()) BuildPieceImages();
 
   // The board keeps itself square: its side follows the mean of width and
   // height. A square is never smaller than one pixel, whatever the control
@@ -21,6 +24,7 @@ void TChessBrd::Paint() {
   SetWidth(side);
   SetHeight(side);
 
+  FTints = WantedTints();
   DrawBorder();
   DrawSquares();
   DrawPieces();
@@ -115,6 +119,7 @@ void TChessBrd::DrawSquares() {
     }
     c.RestoreState();
   }
+  DrawHighlights();
   DrawBoardLines();
   c.RestoreState();
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ChessBrd/game/chessbrd.h"
+#include "ChessBrd/notation/pgn.h"
+#include "tests/notation/randomgames.h"
 
 class TChessBrdTestAccess {
  public:
@@ -98,6 +100,22 @@ void BM_AnyLegalMoveMated(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(TChessBrdTestAccess::AnyLegalMove(b));
 }
 BENCHMARK(BM_AnyLegalMoveMated)->Arg(0)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// A 40-move game as a PGN text, read, checked and replayed through the
+// board's MakeMove, as opening a file does.
+void BM_ReadAndReplayFortyMoveGame(benchmark::State& state) {
+  std::mt19937 random(40);
+  notation::GameRecord game;
+  while (game.moves.size() < 80) game = testgames::RandomGame(random, 80);
+  const std::string text = notation::WritePgn({}, game).text;
+  TChessBrd b;
+  b.SetAnimateMoves(false);
+  for (auto _ : state) {
+    const std::vector<notation::PgnReading> read = notation::ReadPgn(text);
+    if (read.size() != 1 || !read[0].ok() || b.LoadGame(read[0].game.record)) std::abort();
+  }
+}
+BENCHMARK(BM_ReadAndReplayFortyMoveGame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

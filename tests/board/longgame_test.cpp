@@ -117,6 +117,20 @@ TEST_F(LongGame, GoesOnPastTheTableAndStaysNavigable) {
   EXPECT_TRUE(board.WhiteToMove());
 }
 
+TEST_F(LongGame, LoadsWholeFromItsRecord) {
+  while (board.CurrentMove() < 300) ASSERT_TRUE(PlayUnseenMove()) << board.CurrentMove();
+  TChessBrd copy;
+  copy.SetAnimateMoves(false);
+  ASSERT_EQ(copy.LoadGame(board.Game()), std::nullopt);
+  TStringList played, loaded;
+  board.GetMoveList(played);
+  copy.GetMoveList(loaded);
+  EXPECT_EQ(loaded, played);
+  EXPECT_EQ(copy.Fen(), board.Fen());
+  ASSERT_TRUE(copy.GotoMove(257, false));
+  EXPECT_EQ(copy.Position(), positions[2 * 256 + 1]);
+}
+
 TEST_F(LongGame, RepetitionPastTheTableIsSeen) {
   while (board.CurrentMove() < 270) ASSERT_TRUE(PlayUnseenMove()) << board.CurrentMove();
   const std::vector<std::pair<Square, Square>> cycle = FindShuffle();

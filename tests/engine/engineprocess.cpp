@@ -47,7 +47,7 @@ void TEngineProcess::Send(std::string_view line) {
   if (FIn < 0) return;
   std::string text(line);
   text += '\n';
-  FTranscript += "> " + text;
+  FTranscript += "> " + (text.size() > 300 ? text.substr(0, 300) + "...\n" : text);
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = write(FIn, text.data() + done, text.size() - done);
@@ -84,6 +84,26 @@ std::optional<std::string> TEngineProcess::ReadLine(std::chrono::milliseconds ti
     else
       FBuffer.append(chunk, std::size_t(n));
   }
+}
+
+std::vector<std::string> TEngineProcess::ReadAvailable() {
+  while (!FEnded && FOut >= 0) {
+    pollfd fd{FOut, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0) break;
+    char chunk[4096];
+    const ssize_t n = read(FOut, chunk, sizeof chunk);
+    if (n <= 0)
+      FEnded = true;
+    else
+      FBuffer.append(chunk, std::size_t(n));
+  }
+  std::vector<std::string> lines;
+  for (std::size_t end; (end = FBuffer.find('\n')) != std::string::npos;) {
+    lines.push_back(FBuffer.substr(0, end));
+    FBuffer.erase(0, end + 1);
+    FTranscript += "< " + lines.back() + "\n";
+  }
+  return lines;
 }
 
 std::vector<std::string> TEngineProcess::ReadUntil(std::string_view prefix,

@@ -23,6 +23,8 @@ class TEngineProcess {
   // The next line of output, or nothing when none came within the timeout or
   // the output ended.
   std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
+  // The whole lines that have arrived so far, without waiting for more.
+  std::vector<std::string> ReadAvailable();
   // Lines up to and including the first that starts with the prefix; the
   // last line is not the wanted one when the timeout ran out first.
   std::vector<std::string> ReadUntil(std::string_view prefix, std::chrono::milliseconds timeout);
@@ -30,7 +32,8 @@ class TEngineProcess {
   // on timeout.
   std::optional<int> Wait(std::chrono::milliseconds timeout);
 
-  // Everything sent ("> ") and received ("< ") so far, for failure reports.
+  // Everything sent ("> ") and received ("< ") so far, for failure reports;
+  // long lines are shortened.
   const std::string& Transcript() const { return FTranscript; }
 
  private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "tests/engine/enginefixture.h"
 #include "tools/talvic-engine/movetext.h"
@@ -245,6 +246,80 @@ TEST(MoveGeneration, PawnsOnTheirLastRankHaveNoMoves) {
   e->ComputeMove();
   EXPECT_EQ(e.Snapshot(), before);
   EXPECT_EQ(MoveFrom(e->BestMove()), 4);  // the king is the only piece that moves
+}
+
+}  // namespace
+
+namespace {
+
+// The shortcut of a node in check: the list's length counted without
+// writing it, the legal moves found without it, and the first of them in
+// the order PickBest gives the list; on games' positions and set-up ones.
+TEST(Evasions, AgreeWithTheWholeList) {
+  std::mt19937 random(21);
+  int checked = 0;
+  TEngineUnderTest e;
+  for (int game = 0; game < 2000 && checked < 1500; ++game) {
+    // Now and then a search, for history scores in the list.
+    if (game % 20 < 2)
+      e.Search(game % 2 ? "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
+                        : "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+               2);
+    e.Load(game % 2 ? "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
+                    : "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8");
+    for (int ply = 0; ply < 40; ++ply) {
+      const std::vector<std::uint32_t> legal = e.LegalMoves();
+      if (legal.empty()) break;
+      if (e->KingAttacked(e->SideToMove())) {
+        ++checked;
+        const int counted = e->CountMoves();
+        e->GenerateMoves();
+        const int start = e->PlyStart(e->Ply()), end = e->PlyEnd(e->Ply());
+        ASSERT_EQ(counted, end - start);
+        // The legal entries and their scores, and the first that PickBest
+        // gives.
+        std::vector<TChessEngine::TMoveEntry> whole;
+        for (int i = start; i < end; ++i) whole.push_back(e->MoveEntry(i));
+        std::vector<std::pair<std::uint32_t, std::int32_t>> expected;
+        for (const auto& entry : whole)
+          if (e->PlayMove(entry.Move)) {
+            e->UnplayMove();
+            expected.emplace_back(entry.Move, entry.Score);
+          }
+        std::uint32_t firstPicked = 0;
+        for (int i = start; i < end && !firstPicked; ++i) {
+          e->PickBest(i);
+          if (e->PlayMove(e->MoveEntry(i).Move)) {
+            e->UnplayMove();
+            firstPicked = e->MoveEntry(i).Move;
+          }
+        }
+        TChessEngine::TMoveEntry moves[256], kingMoves[8];
+        int count, kingCount;
+        ASSERT_TRUE(e->Evasions(moves, count, kingMoves, kingCount));
+        std::vector<std::pair<std::uint32_t, std::int32_t>> found;
+        for (int k = 0; k < count; ++k) found.emplace_back(moves[k].Move, moves[k].Score);
+        for (int k = 0; k < kingCount; ++k)
+          if (e->PlayMove(kingMoves[k].Move)) {
+            e->UnplayMove();
+            found.emplace_back(kingMoves[k].Move, kingMoves[k].Score);
+          }
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found, expected);
+        bool alone;
+        const std::uint32_t first = e->FirstEvasion(alone);
+        if (expected.empty()) {
+          EXPECT_EQ(first, 0u);
+        } else if (first != ~std::uint32_t(0)) {
+          EXPECT_EQ(first, firstPicked) << MoveToText(first);
+          EXPECT_EQ(alone, expected.size() == 1);
+        }
+      }
+      ASSERT_TRUE(e->PlayMove(legal[random() % legal.size()]));
+    }
+  }
+  EXPECT_GE(checked, 1500);
 }
 
 }  // namespace

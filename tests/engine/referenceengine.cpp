@@ -17,13 +17,20 @@ constexpr bool kSlides[6] = {false, false, true, true, true, false};
 
 int Keep(int square) {
   switch (square) {
-    case 0: return 7;
-    case 4: return 3;
-    case 7: return 11;
-    case 56: return 13;
-    case 60: return 12;
-    case 63: return 14;
-    default: return 15;
+    case 0:
+      return 7;
+    case 4:
+      return 3;
+    case 7:
+      return 11;
+    case 56:
+      return 13;
+    case 60:
+      return 12;
+    case 63:
+      return 14;
+    default:
+      return 15;
   }
 }
 
@@ -42,9 +49,8 @@ TReferenceEngine::TReferenceEngine(const TBoardSetup& setup) {
   const int ep = int(setup.EnPassant) - 1;
   const int behind = Side == kWhite ? ep + 8 : ep - 8;
   const bool rank = Side == kWhite ? (ep >= 16 && ep <= 23) : (ep >= 40 && ep <= 47);
-  EpSquare = rank && Piece[ep] == kEmpty && Piece[behind] == kPawn && Colour[behind] == 1 - Side
-                 ? ep
-                 : -1;
+  EpSquare =
+      rank && Piece[ep] == kEmpty && Piece[behind] == kPawn && Colour[behind] == 1 - Side ? ep : -1;
 }
 
 int TReferenceEngine::Next(int index, int step) const {
@@ -198,7 +204,8 @@ bool TReferenceEngine::SquareAttacked(int index, int byColour) const {
     if (Colour[i] != byColour) continue;
     const int piece = Piece[i];
     if (piece == kPawn) {
-      const int left = byColour == kWhite ? i - 9 : i + 7, right = byColour == kWhite ? i - 7 : i + 9;
+      const int left = byColour == kWhite ? i - 9 : i + 7,
+                right = byColour == kWhite ? i - 7 : i + 9;
       if ((i % 8 != 0 && left == index) || (i % 8 != 7 && right == index)) return true;
       continue;
     }
@@ -217,11 +224,11 @@ void TReferenceEngine::BuildPieceSquare() {
   for (int i = 0; i < 64; ++i) {
     for (int c = 0; c < 2; ++c) {
       const int t = c == kWhite ? i : i ^ 56;
-      PieceSquare[c][kPawn][i] = kPawnSquareTable[t] + 100;
-      PieceSquare[c][kKnight][i] = kMinorSquareTable[t] + 300;
-      PieceSquare[c][kBishop][i] = kMinorSquareTable[t] + 300;
-      PieceSquare[c][kRook][i] = 500;
-      PieceSquare[c][kQueen][i] = 900;
+      PieceSquare[c][kPawn][i] = kPawnSquareTable[t] + kPieceValue[kPawn];
+      PieceSquare[c][kKnight][i] = kMinorSquareTable[t] + kPieceValue[kKnight];
+      PieceSquare[c][kBishop][i] = kMinorSquareTable[t] + kPieceValue[kBishop];
+      PieceSquare[c][kRook][i] = kPieceValue[kRook];
+      PieceSquare[c][kQueen][i] = kPieceValue[kQueen];
       PieceSquare[c][kKing][i] = 0;
     }
   }

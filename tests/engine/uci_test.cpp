@@ -1,97 +1,31 @@
 // The talvic-engine program driven through its standard input and output,
 // as a UCI GUI drives it.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <iostream>
-#include <sstream>
-
-#include "tests/engine/engineprocess.h"
+#include "tests/engine/ucifixture.h"
 
 namespace {
 
-using namespace std::chrono_literals;
+using namespace ucitest;
 
-// Sanitizer builds are slow; these only keep a broken engine from hanging
-// the run.
-constexpr auto kPatience = 30s;
-const std::vector<std::string> kNothing;
-
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-// The value after a keyword of an info line ("depth", "score", ...).
-std::string Field(const std::string& line, std::string_view key, int skip = 0) {
-  const std::vector<std::string> words = Words(line);
-  for (std::size_t i = 0; i + 1 + skip < words.size(); ++i)
-    if (words[i] == key) return words[i + 1 + skip];
-  return {};
-}
-
-// Perft output without its timing line.
-std::vector<std::string> Divide(std::vector<std::string> lines) {
-  std::erase_if(lines, [](const std::string& l) { return l.starts_with("info string"); });
-  return lines;
-}
-
-int Count(const std::vector<std::string>& lines, std::string_view prefix) {
-  return int(std::count_if(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.starts_with(prefix); }));
-}
-
-class Uci : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(FEngine.Started()); }
-  void TearDown() override {
-    // End of input ends every session cleanly; a sanitizer that found
-    // something makes the exit status non-zero.
-    FEngine.CloseInput();
-    EXPECT_EQ(FEngine.Wait(kPatience), 0);
-    if (HasFailure()) std::cerr << "Dialogue:\n" << FEngine.Transcript();
-  }
-
-  // Sends the command, then isready, and returns what came before readyok.
-  std::vector<std::string> Ask(std::string_view command) {
-    FEngine.Send(command);
-    FEngine.Send("isready");
-    std::vector<std::string> lines = FEngine.ReadUntil("readyok", kPatience);
-    EXPECT_FALSE(lines.empty() || lines.back() != "readyok") << command;
-    if (!lines.empty()) lines.pop_back();
-    return lines;
-  }
-
-  // Sends go and reads through its bestmove.
-  std::vector<std::string> Go(std::string_view go) {
-    FEngine.Send(go);
-    std::vector<std::string> lines = FEngine.ReadUntil("bestmove", kPatience);
-    EXPECT_FALSE(lines.empty() || !lines.back().starts_with("bestmove")) << go;
-    return lines;
-  }
-
-  static std::string BestMove(const std::vector<std::string>& lines) {
-    return lines.empty() ? std::string() : Field(lines.back(), "bestmove");
-  }
-
-  static std::string LastInfo(const std::vector<std::string>& lines) {
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-      if (it->starts_with("info depth")) return *it;
-    return {};
-  }
-
-  TEngineProcess FEngine{TALVIC_ENGINE_PATH};
-};
-
-TEST_F(Uci, IdentifiesItselfAndItsDepthOption) {
+TEST_F(Uci, IdentifiesItselfAndItsOptions) {
   FEngine.Send("uci");
   const std::vector<std::string> lines = FEngine.ReadUntil("uciok", kPatience);
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "id name Talvic Quadrilo", "id author the Talvic Quadrilo developers",
-                       "option name Depth type spin default 8 min 1 max 8", "uciok"}));
+                       "option name Depth type spin default 8 min 1 max 8",
+                       "option name Ponder type check default false",
+                       "option name Move Overhead type spin default 50 min 0 max 5000", "uciok"}));
   EXPECT_EQ(Ask(""), kNothing);
+  for (const std::string_view set :
+       {"setoption name Ponder value true", "setoption name Ponder value false",
+        "setoption name Move Overhead value 200", "setoption name move overhead value 0",
+        "setoption name Depth value 3"})
+    EXPECT_EQ(Ask(set), kNothing) << set;
+  for (const std::string_view bad :
+       {"setoption name Ponder value maybe", "setoption name Move Overhead value soon"}) {
+    const std::vector<std::string> lines = Ask(bad);
+    ASSERT_EQ(lines.size(), 1u) << bad;
+    EXPECT_TRUE(lines[0].starts_with("info string ")) << bad;
+  }
 }
 
 TEST_F(Uci, GoDepthReportsEachDepthAndOneBestMove) {
@@ -114,14 +48,21 @@ TEST_F(Uci, GoDepthReportsEachDepthAndOneBestMove) {
   EXPECT_EQ(Field(LastInfo(deeper), "pv"), BestMove(deeper));
 }
 
-TEST_F(Uci, DepthIsClampedToOneThroughEight) {
+// The Depth option keeps the board's range; go depth reaches the engine's
+// ply limit.
+TEST_F(Uci, DepthIsClampedToTheEnginesRange) {
   Ask("position fen 8/8/8/4k3/8/8/4P3/4K3 w - - 0 1");
   EXPECT_EQ(Field(LastInfo(Go("go depth 0")), "depth"), "1");
-  EXPECT_EQ(Field(LastInfo(Go("go depth 99")), "depth"), "8");
+  EXPECT_EQ(Field(LastInfo(Go("go depth -99999999999999999999")), "depth"), "1");
+  EXPECT_EQ(Field(LastInfo(Go("go depth 10")), "depth"), "10");
   Ask("setoption name Depth value 2");
   EXPECT_EQ(Field(LastInfo(Go("go")), "depth"), "2");
   Ask("setoption name Depth value 12");
   EXPECT_EQ(Field(LastInfo(Go("go")), "depth"), "8");
+  // Past the ply limit, which no search reaches here: a node limit ends it.
+  const std::vector<std::string> lines = Go("go depth 99999999999999999999 nodes 400000");
+  EXPECT_GT(std::stoi(Field(LastInfo(lines), "depth")), 8);
+  EXPECT_EQ(BestMove(lines), Field(LastInfo(lines), "pv"));
 }
 
 TEST_F(Uci, MateScoresCountMovesToMate) {
@@ -156,15 +97,35 @@ TEST_F(Uci, AnswersIsReadyDuringASearchAndStopWithTheLastFinishedDepth) {
   EXPECT_EQ(Ask(""), kNothing);
 }
 
-TEST_F(Uci, InfiniteSearchWaitsForStopEvenWhenItHasFinished) {
+// Analysis goes on past the Depth option's 8 and answers only when told to
+// stop.
+TEST_F(Uci, InfiniteSearchDeepensPastEightAndWaitsForStop) {
   Ask("position fen 8/8/8/4k3/8/8/4P3/4K3 w - - 0 1");
   FEngine.Send("go infinite");
-  std::vector<std::string> lines = FEngine.ReadUntil("info depth 8", kPatience);
+  std::vector<std::string> lines = FEngine.ReadUntil("info depth 10", kPatience);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(Count(lines, "bestmove"), 0);
+  const std::vector<std::string> asked = Ask("");
+  EXPECT_EQ(Count(asked, "bestmove"), 0);
+  lines.insert(lines.end(), asked.begin(), asked.end());
+  FEngine.Send("stop");
+  const std::vector<std::string> rest = UntilBestMove();
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  EXPECT_EQ(Count(lines, "bestmove"), 1);
+  EXPECT_EQ(BestMove(lines), Field(LastInfo(lines), "pv"));
+}
+
+// Even a search that has run to its depth limit waits for the stop.
+TEST_F(Uci, InfiniteSearchWaitsForStopEvenWhenItHasFinished) {
+  Ask("position fen 7k/5Q2/5K2/8/8/8/8/8 w - - 0 1");
+  FEngine.Send("go infinite mate 1");
+  std::vector<std::string> lines = FEngine.ReadUntil("info depth 1", kPatience);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(Count(Ask(""), "bestmove"), 0);
   FEngine.Send("stop");
-  lines = FEngine.ReadUntil("bestmove", kPatience);
+  lines = UntilBestMove();
   ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(BestMove(lines), "f7g7");
 }
 
 TEST_F(Uci, ClockAndMoveTimeSearchesAnswerWithAFinishedDepth) {

@@ -132,8 +132,8 @@ for p in talvic-quadrilo talvic-engine; do
   check "$p --no-such-option: one line on standard error, status 2" \
     test "$status:$out:$(wc -l <"$scratch/err.txt")" = "2::1"
 done
-run "$bindir/talvic-quadrilo" partita.pgn
-check "talvic-quadrilo with an argument: status 2" test "$status:$out" = "2:"
+run "$bindir/talvic-quadrilo" a.pgn b.pgn
+check "talvic-quadrilo with two game files: status 2" test "$status:$out" = "2:"
 run "$bindir/talvic-quadrilo"
 check "talvic-quadrilo without a display: says so, status 1" test "$status:$out" = "1:" -a -n "$err"
 
@@ -146,16 +146,19 @@ check "installed talvic-engine bench gives the build's signature ($expected)" \
 
 # ---- The window, offscreen ----------------------------------------------------------
 trace=$scratch/trace.txt
+# With a game file named on its command line, which it opens once shown.
+printf '[White "Rossi"]\n\n1. e4 e5 2. Nf3 *\n' >"$scratch/partita.pgn"
 QT_QPA_PLATFORM=offscreen TQ_TRACE_FILE=$trace HOME=$scratch XDG_RUNTIME_DIR=$scratch \
-  "$bindir/talvic-quadrilo" >"$scratch/window.log" 2>&1 &
+  "$bindir/talvic-quadrilo" "$scratch/partita.pgn" >"$scratch/window.log" 2>&1 &
 window_pid=$!
 # Bounded: a window that never gets ready fails here rather than hanging.
 for _ in $(seq 300); do
-  grep -qx ready "$trace" 2>/dev/null && break
+  grep -qx ready "$trace" 2>/dev/null && grep -q '^list 3 ' "$trace" 2>/dev/null && break
   kill -0 "$window_pid" 2>/dev/null || break
   sleep 0.1
 done
 check "the installed window opens offscreen" grep -qx ready "$trace"
+check "the window opened the game file named on its command line" grep -qx 'list 3 2. G1-F3' "$trace"
 kill "$window_pid" 2>/dev/null || true
 wait "$window_pid" 2>/dev/null || true
 window_pid=

@@ -181,6 +181,34 @@ TEST_P(StopOnARestingEngine, ReturnsAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(NeverStartedOrStopped, StopOnARestingEngine, ::testing::Bool());
 
+// A message that StopThinking processes while it waits may call
+// ComputerMove (the first paint does, and so does a click on "Muovi"),
+// which clears the stop request: the engine would then pass on for ever and
+// the wait never end. The stop holds.
+TEST(TurnControl, AComputerMoveRunInsideTheStopsWaitDoesNotKeepItWaiting) {
+  Game game;
+  game->ComputerMove();  // running, as before the first paint
+  RunEventsFor(20);
+  ASSERT_FALSE(game.Thread().Suspended());
+  // Posted now, so that they run inside the wait: the ComputerMove, and a
+  // watchdog that ends a wait that hangs (by stopping the engine behind
+  // the board's back) and says so.
+  QTimer::singleShot(0, [&] { game->ComputerMove(); });
+  bool hung = false;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    hung = true;
+    game.Thread().RequestStop();
+  });
+  watchdog.start(5000);
+  game->StopThinking();
+  watchdog.stop();
+  EXPECT_FALSE(hung) << "StopThinking waited until the watchdog stopped the engine";
+  EXPECT_TRUE(game.Thread().Suspended());
+  EXPECT_TRUE(game.Thread().FStopRequested);
+}
+
 TEST(TurnControl, ANewGameStartedByTheMateHandlerInsideTheEnginesMoveGoesOn) {
   Game game;
   game->SetPosition(kBackRankMate);
@@ -198,6 +226,26 @@ TEST(TurnControl, ANewGameStartedByTheMateHandlerInsideTheEnginesMoveGoesOn) {
   EXPECT_EQ(game.Moves[0], std::make_pair(A1, A8));
   EXPECT_FALSE(game->WhiteToMove());
   EXPECT_EQ(game->CurrentMove(), 1);
+}
+
+// The game that a mate handler starts is stopped like any other: the stop
+// skips its wait only inside the move that ended the game.
+TEST(TurnControl, TheNextGamesSearchStopsAfterAGameEnd) {
+  Game game;
+  game->SetPosition(kBackRankMate);
+  game->SetCastlingAllowed(CastleSet{});
+  game->SetSearchDepth(2);
+  game->OnMate = [&](TObject*, Square, Square) {
+    game->NewGame();
+    game->SetSearchDepth(8);  // the new game's first search takes its time
+  };
+  game->SetComputerPlaysWhite(true);
+  ASSERT_TRUE(RunEventsUntil([&] { return game.Moves.size() == 1 && game->Thinking(); }));
+  game->StopThinking();
+  EXPECT_FALSE(game->Thinking());
+  EXPECT_TRUE(game.Thread().Suspended());
+  RunEventsFor(200);
+  EXPECT_EQ(game.Moves.size(), 1u) << "the stopped search played";
 }
 
 // The window's game-end handler starts a new game inside the engine's own

@@ -122,6 +122,53 @@ TEST_F(AnimationTest, EachStepLastsLongerThanTheDelay) {
   EXPECT_GE(elapsed, 41u * 6u);
 }
 
+// With a glide's duration set, the same one-pixel path is shown on a
+// schedule: the step at distance i along a path of n steps is never shown
+// before duration·i/(n − 1) ms after the glide began, by the tick counter,
+// and the last step is shown, on the target's corner, once the whole
+// duration is over. A display too slow for the pace may leave steps out,
+// never add any. The ticks are read as each step is painted, counted from
+// the first step's paint, which may come a few milliseconds after the glide
+// began.
+TEST_F(AnimationTest, GlideDurationPacesTheWholePathFromItsFirstStep) {
+  constexpr int kDuration = 120;
+  constexpr std::uint32_t kSlack = 5;
+  board->SetGlideDuration(kDuration);
+  struct Case {
+    Square from, to;
+  };
+  ASSERT_TRUE(board->MakeMove(E2, E4));
+  for (const Case c : {Case{E7, E5}, Case{G1, F3}}) {
+    std::vector<QPoint> path;
+    if (c.from == G1) {
+      path = Glide(Corner(G1), Corner(F1));
+      const std::vector<QPoint> up = Glide(Corner(F1), Corner(F3));
+      path.insert(path.end(), up.begin(), up.end());
+    } else {
+      path = Glide(Corner(c.from), Corner(c.to));
+    }
+    DragImageRecorder recorder;
+    ASSERT_TRUE(board->MakeMove(c.from, c.to));
+    const std::vector<QPoint>& shown = recorder.Positions();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.front(), path.front());
+    EXPECT_EQ(shown.back(), path.back());
+    const int last = int(path.size()) - 1;
+    std::size_t along = 0;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      // Each shown step lies further along the path than the one before.
+      while (along < path.size() && path[along] != shown[k]) ++along;
+      ASSERT_LT(along, path.size()) << "step " << k << " is off the path or out of order";
+      const std::uint32_t elapsed = recorder.Ticks()[k] - recorder.Ticks().front();
+      EXPECT_GE(elapsed + kSlack, std::uint32_t(kDuration * int(along) / last))
+          << "step " << along << " of " << last << " came early";
+      ++along;
+    }
+    EXPECT_GE(recorder.Ticks().back() - recorder.Ticks().front() + kSlack,
+              std::uint32_t(kDuration));
+  }
+}
+
 TEST_F(AnimationTest, CastlingGlidesTheKingAndTheRookJumps) {
   board->SetPosition("r   k  r" + std::string(48, ' ') + "R   K  R");
   DragImageRecorder recorder;

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include "platform/tickcount.h"
+
 TBitmap SolidPieceSet(int cell) {
   QImage image(6 * cell, 4 * cell, QImage::Format_RGB32);
   QPainter p(&image);
@@ -29,20 +31,23 @@ TBitmap InvisiblePieceSet() {
 
 class DragImageRecorder::Filter : public QObject {
  public:
-  explicit Filter(std::vector<QPoint>& positions) : FPositions(positions) {}
+  Filter(std::vector<QPoint>& positions, std::vector<std::uint32_t>& ticks)
+      : FPositions(positions), FTicks(ticks) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint &&
         watched->objectName() == QLatin1String("TImageList drag image")) {
       FPositions.push_back(static_cast<QWidget*>(watched)->pos());
+      FTicks.push_back(GetTickCount());
     }
     return false;
   }
 
  private:
   std::vector<QPoint>& FPositions;
+  std::vector<std::uint32_t>& FTicks;
 };
 
-DragImageRecorder::DragImageRecorder() : FFilter(std::make_unique<Filter>(FPositions)) {
+DragImageRecorder::DragImageRecorder() : FFilter(std::make_unique<Filter>(FPositions, FTicks)) {
   qApp->installEventFilter(FFilter.get());
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,18 +47,24 @@ QColor PieceColour(int side, int kind);
 TBitmap InvisiblePieceSet();
 
 // Records every paint of the image list's drag image (application-wide),
-// with the picture's top-left corner in its window.
+// with the picture's top-left corner in its window and the tick count at
+// which it was painted.
 class DragImageRecorder {
  public:
   DragImageRecorder();
   ~DragImageRecorder();
   const std::vector<QPoint>& Positions() const { return FPositions; }
-  void Clear() { FPositions.clear(); }
+  const std::vector<std::uint32_t>& Ticks() const { return FTicks; }
+  void Clear() {
+    FPositions.clear();
+    FTicks.clear();
+  }
 
  private:
   class Filter;
   std::unique_ptr<Filter> FFilter;
   std::vector<QPoint> FPositions;
+  std::vector<std::uint32_t> FTicks;
 };
 
 class BoardTest : public ::testing::Test {

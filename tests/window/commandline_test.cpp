@@ -17,6 +17,7 @@ struct TCase {
   std::vector<const char*> Arguments;  // after the program's name
   TAction Action;
   const char* Error = "";  // part of the error line
+  std::vector<std::string> Files = {};
 };
 
 const TCase kCases[] = {
@@ -33,10 +34,12 @@ const TCase kCases[] = {
     {{"-x", "--help"}, TAction::Error, "opzione sconosciuta: -x"},
     {{"-reverse=1"}, TAction::Error, "opzione sconosciuta: -reverse=1"},
     {{"-style"}, TAction::Error, "all'opzione -style manca il valore"},
-    {{"partita.pgn"}, TAction::Error, "argomento inatteso: partita.pgn"},
-    {{"-style", "fusion", "partita.pgn"}, TAction::Error, "argomento inatteso: partita.pgn"},
-    {{"-"}, TAction::Error, "argomento inatteso: -"},
-    {{"--", "--help"}, TAction::Error, "argomento inatteso: --help"},
+    // A game file to open; a name after "--" is a file whatever it looks like.
+    {{"partita.pgn"}, TAction::Run, "", {"partita.pgn"}},
+    {{"-style", "fusion", "partita.pgn"}, TAction::Run, "", {"partita.pgn"}},
+    {{"-"}, TAction::Run, "", {"-"}},
+    {{"--", "--help"}, TAction::Run, "", {"--help"}},
+    {{"a.pgn", "b.pgn"}, TAction::Error, "si apre un solo file di partite: b.pgn"},
 };
 
 TEST(CommandLine, IsReadAsOnTheCommandLine) {
@@ -49,7 +52,9 @@ TEST(CommandLine, IsReadAsOnTheCommandLine) {
     const TWindowArguments arguments = ParseWindowArguments(int(argv.size()), argv.data());
     EXPECT_EQ(arguments.Action, c.Action);
     EXPECT_NE(arguments.Error.find(c.Error), std::string::npos) << arguments.Error;
-    EXPECT_TRUE(arguments.Files.empty());
+    if (c.Action == TAction::Run) {
+      EXPECT_EQ(arguments.Files, c.Files);
+    }
   }
 }
 
@@ -82,8 +87,9 @@ TEST(CommandLineAnswer, HelpAndVersionGoToStandardOutputWithStatusZero) {
 }
 
 TEST(CommandLineAnswer, AnErrorIsOneLineOnStandardErrorWithStatusTwo) {
-  for (const char* argument : {"--bogus", "partita.pgn"}) {
-    const TAnswer answer = Answer({argument});
+  for (const std::vector<const char*>& arguments :
+       {std::vector<const char*>{"--bogus"}, std::vector<const char*>{"a.pgn", "b.pgn"}}) {
+    const TAnswer answer = Answer(arguments);
     EXPECT_EQ(answer.Status, 2);
     EXPECT_EQ(answer.Out, "");
     EXPECT_TRUE(answer.Err.starts_with("talvic-quadrilo: ")) << answer.Err;

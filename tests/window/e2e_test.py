@@ -18,7 +18,16 @@ position after each move to that file), and plays through xdotool:
    short), and a click on the stop button is answered and halts it;
 5. in two new runs of the program, "Custom (random)" answers five dragged
    moves, one answer each, with its replies gliding; both runs give the same
-   answers.
+   answers;
+6. in a new run, Debian's stockfish is listed in "Motore:" after its two own
+   entries, chosen there with the keyboard, and answers a dragged move;
+   Ctrl+E opens the dialog of the engines;
+7. the keyboard and the move list's menu: a move typed on the board and
+   played with Enter, the computer's answer, Left and Ctrl+F, and the last
+   move highlighted from the menu;
+8. at a scale factor of 2 the window shows with sharp pieces and plays a
+   dragged move; at 3 on a 1024 x 768 screen, too small for it, the window
+   opens at a lower scale with every control on the screen.
 
 Screenshots of the screen go to --out. Every wait is bounded; the processes
 it started are ended on the way out. Standard library only.
@@ -89,9 +98,13 @@ class Trace:
 
 
 class Session:
-    def __init__(self, program, out):
+    def __init__(self, program, out, scale=None, screen="1024x768"):
         self.program = program
         self.out = out
+        self.scale = scale
+        self.screen = screen
+        # Device pixels per pixel of the window, from its trace.
+        self.ratio = 1.0
         self.procs = []
         self.workdir = tempfile.mkdtemp(prefix="tq-e2e-")
         self.display = None
@@ -106,7 +119,7 @@ class Session:
     def start_display(self):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen + "x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(xvfb)
@@ -131,6 +144,11 @@ class Session:
         env["DISPLAY"] = self.display
         env["TQ_TRACE_FILE"] = self.trace.path
         env["XDG_RUNTIME_DIR"] = self.workdir
+        # The display options it remembers go here, not to the user's own.
+        env["XDG_CONFIG_HOME"] = self.workdir
+        env.pop("QT_SCALE_FACTOR", None)
+        if self.scale:
+            env["QT_SCALE_FACTOR"] = str(self.scale)
         return env
 
     def start_program(self):
@@ -141,6 +159,8 @@ class Session:
         self.trace.wait_for("window ready", lambda l: l == "ready", 30)
         time.sleep(0.5)  # the window's first paint reaches the screen
         for line in self.trace.lines:
+            if line.startswith("screen "):
+                self.ratio = float(line.split()[5])
             if line.startswith("control "):
                 _, name, x, y, w, h = line.split()
                 self.controls[name] = (int(x), int(y), int(w), int(h))
@@ -178,6 +198,8 @@ class Session:
         subprocess.run(["xdotool", *map(str, args)], env=self.env(), check=True, timeout=10)
 
     def click_at(self, x, y):
+        """A point in the window's own pixels, clicked in the screen's."""
+        x, y = round(x * self.ratio), round(y * self.ratio)
         self.xdotool("mousemove", x, y)
         time.sleep(0.05)
         self.xdotool("click", 1)
@@ -216,6 +238,12 @@ class Session:
         except Failure:
             pass
 
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "60", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "60", text)
+
     def answer_message(self, line):
         """Clicks OK in the message box that the trace line places."""
         _, x, y, w, h = line.split()
@@ -231,6 +259,7 @@ class Session:
 
     def drag(self, src, dst, steps=12):
         (x0, y0), (x1, y1) = self.square_centre(src), self.square_centre(dst)
+        x0, y0, x1, y1 = (round(v * self.ratio) for v in (x0, y0, x1, y1))
         self.xdotool("mousemove", x0, y0)
         time.sleep(0.1)
         self.xdotool("mousedown", 1)
@@ -269,6 +298,13 @@ def describe_games(lines):
             moves = 0
     ends.append("the last game under way after %d half-moves" % moves)
     return "games: " + "; ".join(ends)
+
+
+def same_pixels(first, second, box):
+    """How many pixels differ between two screenshots inside box (WxH+X+Y)."""
+    done = subprocess.run(["compare", "-metric", "AE", "-extract", box, first, second, "null:"],
+                          capture_output=True, text=True, timeout=30)
+    return int(float(done.stderr.split()[0]))
 
 
 def check(condition, message):
@@ -406,7 +442,8 @@ def choose_random_engine(s):
     start = len(s.trace.lines)
     s.click("ComboBox2")
     time.sleep(0.3)
-    s.xdotool("key", "Down", "Down", "Return")
+    # From the list's first entry, whatever engines follow the two own ones.
+    s.xdotool("key", "Home", "Down", "Return")
     s.trace.wait_for("the engine list's handler", lambda l: l == "handler ComboBox2Change 1",
                      10, start)
 
@@ -457,6 +494,139 @@ def test_random_engine_in_two_runs(program, out):
     print("ok - both runs got the same random answers")
 
 
+def test_keyboard_and_menu(s):
+    """A person who plays from the keyboard and turns a display option on."""
+    s.click_radio("RadioGroup1.Item1")  # the computer plays Black again
+    s.click("Buttonnew")
+    start = len(s.trace.lines)
+    x, y, _, _ = s.controls["ChessBrd1"]
+    s.click_at(x + 4, y + 4)  # the board's corner: the focus, no piece
+    s.type("d2d4")
+    time.sleep(0.3)
+    shot = s.screenshot("e2e-9-typed-move.png")
+    s.key("Return")
+    s.trace.wait_for("the typed move in the list", lambda l: l.startswith("list 1 "), 15, start)
+    s.trace.wait_for("the computer's answer", lambda l: l.startswith("list 2 "), 60, start)
+    time.sleep(1.0)
+    print("ok - d2d4 typed on the board and played with Enter, answered; %s" % shot)
+
+    # The menu of the move list, from the keyboard: "Evidenzia l'ultima
+    # mossa" follows the five commands for games and the engines' one.
+    lx, ly, lw, lh = s.controls["ListBox1"]
+    s.xdotool("mousemove", round((lx + lw // 2) * s.ratio), round((ly + lh // 2) * s.ratio))
+    s.xdotool("click", 3)
+    time.sleep(0.5)
+    s.screenshot("e2e-10-menu.png")
+    s.key(*(["Down"] * 7), "Return")
+    time.sleep(0.5)
+    shot = s.screenshot("e2e-11-last-move.png")
+    settings = os.path.join(s.workdir, "talvic-quadrilo", "talvic-quadrilo.conf")
+    remembered = open(settings).read() if os.path.exists(settings) else ""
+    check("highlightLastMove=true" in remembered,
+          "the option was not remembered: %r" % remembered)
+    print("ok - \"Evidenzia l'ultima mossa\" chosen from the move list's menu and remembered; %s"
+          % shot)
+
+    start = len(s.trace.lines)
+    s.click_at(x + 4, y + 4)
+    s.key("Left")
+    s.trace.wait_for("Left stepping back", lambda l: l == "handler ButtonBackClick", 10, start)
+    s.key("ctrl+f")
+    s.trace.wait_for("Ctrl+F turning the board",
+                     lambda l: l == "handler CheckBoxWhiteOnTopClick", 10, start)
+    time.sleep(0.5)
+    shot = s.screenshot("e2e-12-keys.png")
+    print("ok - Left stepped back and Ctrl+F turned the board; %s" % shot)
+
+
+def test_scaled(program, out, scale, screen, expect_lower):
+    """The window at a scale factor; on a screen too small for it, all of it
+    on the screen at a lower scale."""
+    s = Session(program, out, scale=scale, screen=screen)
+    try:
+        s.start_display()
+        s.start_program()
+        width, height = (int(v) for v in screen.split("x"))
+        s.trace.poll()
+        check(abs(s.ratio - scale) > 0.01 if expect_lower else abs(s.ratio - scale) < 0.01,
+              "at scale %s on %s the window shows at %s" % (scale, screen, s.ratio))
+        area = (0, 0, width / s.ratio + 1, height / s.ratio + 1)
+        for line in s.trace.lines:
+            if line.startswith(("frame ", "control ")):
+                f = line.split()
+                x, y, w, h = (int(v) for v in f[-4:])
+                check(x >= area[0] and y >= area[1] and x + w <= area[2] and y + h <= area[3],
+                      "at scale %s %s lies off the %s screen" % (scale, line, screen))
+        start = len(s.trace.lines)
+        s.drag("e2", "e4")
+        s.trace.wait_for("the answer at scale %s" % scale, lambda l: l.startswith("list 2 "), 60,
+                         start)
+        time.sleep(1.0)
+        shot = s.screenshot("e2e-13-scale-%s.png" % scale)
+        # After the glide the board shows what a full repaint of it shows
+        # (turning it twice repaints it whole): no seam is left where parts
+        # of it were repainted at a fractional scale.
+        bx, by, bw, bh = s.controls["ChessBrd1"]
+        s.click_at(bx + 4, by + 4)
+        s.key("ctrl+f", "ctrl+f")
+        time.sleep(1.0)
+        again = s.screenshot("e2e-14-scale-%s-repainted.png" % scale)
+        box = "%dx%d+%d+%d" % (round(bw * s.ratio), round(bh * s.ratio), round(bx * s.ratio),
+                               round(by * s.ratio))
+        differing = same_pixels(shot, again, box)
+        check(differing == 0, "at scale %s %s pixels of the board differ from a full repaint "
+                              "of it" % (scale, differing))
+        print("ok - scale %s on %s: the window at %.2f device pixels per pixel, all of it on the "
+              "screen; e2-e4 dragged and answered, the board as a full repaint shows it; %s"
+              % (scale, screen, s.ratio, shot))
+    except Failure:
+        s.report_failure("e2e-scale-%s-failure.png" % scale)
+        raise
+    finally:
+        s.stop()
+
+
+def test_stockfish_in_a_new_run(program, out):
+    """The engines found on the system are listed after the two own entries;
+    stockfish, the first of them, answers a dragged move."""
+    s = Session(program, out)
+    try:
+        s.start_display()
+        s.start_program()
+        s.trace.wait_for("the engines listed", lambda l: l.startswith("engines listed "), 30)
+        engines = [l for l in s.trace.lines if l.startswith("engine ")]
+        check(engines and engines[0].startswith("engine Stockfish "),
+              "stockfish is not the first engine listed: %s" % engines)
+        start = len(s.trace.lines)
+        s.click("ComboBox2")
+        time.sleep(0.3)
+        s.xdotool("key", "Home", "Down", "Down", "Return")
+        s.trace.wait_for("the engine list's handler", lambda l: l == "handler ComboBox2Change 2",
+                         10, start)
+        s.drag("e2", "e4")
+        s.trace.wait_for("stockfish's reply", lambda l: l.startswith("list 2 "), 30, start)
+        time.sleep(1.0)  # the reply's glide ends
+        s.trace.poll()
+        placement, side = s.trace.last_position()
+        check(side == "w", "after stockfish's reply White is not to move")
+        check(not [l for l in s.trace.lines[start:] if l.startswith("message ")],
+              "a message came up: %s" % s.trace.lines[start:])
+        reply = [l for l in s.trace.lines if l.startswith("list 2 ")][-1][7:].strip()
+        shot = s.screenshot("e2e-7-stockfish.png")
+        print("ok - %s listed and chosen, it answered %s; %s" % (engines[0][7:], reply, shot))
+        s.xdotool("key", "ctrl+e")
+        time.sleep(1.0)
+        shot = s.screenshot("e2e-8-engine-dialog.png")
+        s.xdotool("key", "Escape")
+        s.check_alive()
+        print("ok - Ctrl+E opened the engines' dialog; %s" % shot)
+    except Failure:
+        s.report_failure("e2e-stockfish-failure.png")
+        raise
+    finally:
+        s.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -479,6 +649,14 @@ def main():
         test_computer_plays_itself(s)
         s.stop()
         test_random_engine_in_two_runs(args.program, args.out)
+        test_stockfish_in_a_new_run(args.program, args.out)
+        s = Session(args.program, args.out)
+        s.start_display()
+        s.start_program()
+        test_keyboard_and_menu(s)
+        s.stop()
+        test_scaled(args.program, args.out, 2, "1600x1200", expect_lower=False)
+        test_scaled(args.program, args.out, 3, "1024x768", expect_lower=True)
     except Failure as e:
         print("FAILED - %s" % e)
         s.report_failure("e2e-failure.png")

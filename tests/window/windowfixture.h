@@ -6,9 +6,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 
 #include "ChessPrg/form1.h"
 #include "ChessPrg/radiogroup.h"
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 class WindowTest : public ::testing::Test {
  protected:

@@ -7,11 +7,14 @@ pictures, black masks. A white mask pixel makes the picture transparent there,
 any other colour opaque. Picture pixels under the transparent part hold the
 set's own background colour.
 
-    generate.py [--out DIR] [--preview DIR]
+    generate.py [--out DIR] [--preview DIR] [--only NAME] [--scale N]
 
---out defaults to the repository's resources folder; --preview also writes
-enlarged PNG sheets of every set over light and dark squares, to look at.
-Standard library only.
+Every set is written at its own cell size (NAME.bmp) and at two and three
+times it (NAME@2x.bmp, NAME@3x.bmp), drawn afresh from the same shapes for
+screens with that many device pixels per pixel; --scale writes only one of
+the three. --out defaults to the repository's resources folder; --preview
+also writes enlarged PNG sheets of every set over light and dark squares, to
+look at. Standard library only.
 """
 
 import argparse
@@ -86,11 +89,16 @@ SETS = [
 ]
 
 
-def render_piece(steps, style, side, cell):
-    """The piece's colours, cell x cell: None where it is transparent."""
+SCALES = (1, 2, 3)
+
+
+def render_piece(steps, style, side, cell, scale=1):
+    """The piece's colours, cell x cell: None where it is transparent. The
+    pen widths are pixels of the set at scale 1, so that a larger rendering
+    keeps the proportions of the set's own size."""
     size = cell * SUPERSAMPLE
     grid = Grid(size)
-    unit_per_px = UNIT / cell
+    unit_per_px = UNIT / cell * scale
     for step in steps:
         kind = step[0]
         if kind == "part":
@@ -161,13 +169,13 @@ def nearest(palette, colour):
                key=lambda i: sum((palette[i][a] - colour[a]) ** 2 for a in range(3)))
 
 
-def build_sheet(piece_set):
+def build_sheet(piece_set, scale=1):
     """The set's rows of colours, 6 cells wide and 4 high."""
-    c = piece_set.cell
+    c = piece_set.cell * scale
     sheet = [[piece_set.background] * (6 * c) for _ in range(4 * c)]
     for side in (0, 1):
         for kind, draw in enumerate(DESIGNS[piece_set.design]):
-            pixels = render_piece(draw(), piece_set.style, side, c)
+            pixels = render_piece(draw(), piece_set.style, side, c, scale)
             for y in range(c):
                 for x in range(c):
                     colour = pixels[y][x]
@@ -204,10 +212,10 @@ def quantise(piece_set, sheet):
     return palette, rows
 
 
-def preview(piece_set, palette, rows, path, scale=4):
+def preview(palette, rows, path, scale=4):
     """The twelve pieces, masked, over light and dark squares of three
     boards, enlarged; then the raw sheet."""
-    c = piece_set.cell
+    c = len(rows) // 4
     squares = [((240, 217, 181), (181, 136, 99)), ((192, 192, 192), (128, 128, 128)),
                ((238, 238, 210), (118, 150, 86))]
     out = []
@@ -239,19 +247,26 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "..", "resources"))
     parser.add_argument("--preview", help="folder for enlarged PNG previews")
     parser.add_argument("--only", help="generate only the set of this name")
+    parser.add_argument("--scale", type=int, choices=SCALES,
+                        help="write only this size of each set")
     args = parser.parse_args()
     for piece_set in SETS:
         if args.only and piece_set.name != args.only:
             continue
-        sheet = build_sheet(piece_set)
-        palette, rows = quantise(piece_set, sheet)
-        target = os.path.join(args.out, piece_set.name + ".bmp")
-        write_bmp(target, rows, palette, piece_set.bits)
-        print("%s: %d x %d, %d bits, %d colours" %
-              (target, len(rows[0]), len(rows), piece_set.bits, len(palette)))
-        if args.preview:
-            os.makedirs(args.preview, exist_ok=True)
-            preview(piece_set, palette, rows, os.path.join(args.preview, piece_set.name + ".png"))
+        for scale in SCALES:
+            if args.scale and scale != args.scale:
+                continue
+            sheet = build_sheet(piece_set, scale)
+            palette, rows = quantise(piece_set, sheet)
+            name = piece_set.name + ("" if scale == 1 else "@%dx" % scale)
+            target = os.path.join(args.out, name + ".bmp")
+            write_bmp(target, rows, palette, piece_set.bits)
+            print("%s: %d x %d, %d bits, %d colours" %
+                  (target, len(rows[0]), len(rows), piece_set.bits, len(palette)))
+            if args.preview:
+                os.makedirs(args.preview, exist_ok=True)
+                preview(palette, rows, os.path.join(args.preview, name + ".png"),
+                        max(1, 4 // scale))
 
 
 if __name__ == "__main__":

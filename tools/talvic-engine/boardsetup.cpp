@@ -110,3 +110,38 @@ TFenResult ParseFen(std::string_view fen) {
   for (std::string field; in >> field;) fields.push_back(field);
   return ParseFen(fields);
 }
+
+std::string ToFen(const TBoardSetup& setup) {
+  std::string fen;
+  for (int rank = 0; rank < 8; ++rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const char c = setup.Cells[1 + rank * 8 + file];
+      if (kPieceLetters.find(c) == std::string_view::npos) {
+        ++empty;
+        continue;
+      }
+      if (empty > 0) fen += char('0' + empty);
+      empty = 0;
+      fen += c;
+    }
+    if (empty > 0) fen += char('0' + empty);
+    if (rank < 7) fen += '/';
+  }
+  fen += setup.WhiteToMove ? " w " : " b ";
+  std::string castling;
+  if (setup.CastlingAllowed.Contains(WhiteKingSide)) castling += 'K';
+  if (setup.CastlingAllowed.Contains(WhiteQueenSide)) castling += 'Q';
+  if (setup.CastlingAllowed.Contains(BlackKingSide)) castling += 'k';
+  if (setup.CastlingAllowed.Contains(BlackQueenSide)) castling += 'q';
+  fen += castling.empty() ? "-" : castling;
+  fen += ' ';
+  if (setup.EnPassant == None) {
+    fen += '-';
+  } else {
+    const int index = int(setup.EnPassant) - 1;
+    fen += char('a' + index % 8);
+    fen += char('8' - index / 8);
+  }
+  return fen + " 0 1";
+}

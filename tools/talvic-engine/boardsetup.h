@@ -32,3 +32,7 @@ struct TFenResult {
 // Castling rights are kept as written even where the pieces do not match.
 TFenResult ParseFen(const std::vector<std::string>& fields);
 TFenResult ParseFen(std::string_view fen);
+
+// The setup as a FEN, with the move counters the board does not keep
+// written as "0 1".
+std::string ToFen(const TBoardSetup& setup);

@@ -66,6 +66,14 @@ std::uint64_t TPositionEngine::Divide(
 
 std::string PlayMoveText(TPositionEngine& engine, TBoardSetup& setup, std::string_view text) {
   engine.Load(setup);
+  if (text == "0000") {
+    // The null move passes the turn; it cannot leave a king in check.
+    if (engine.Engine().KingAttacked(engine.Engine().SideToMove()))
+      return "illegal move: 0000 while in check";
+    setup.WhiteToMove = !setup.WhiteToMove;
+    setup.EnPassant = None;
+    return {};
+  }
   if (!ParseMoveText(text)) return "not a move in long algebraic notation: " + std::string(text);
   const std::optional<std::uint32_t> move = engine.FindMove(text);
   if (!move) return "illegal move: " + std::string(text);

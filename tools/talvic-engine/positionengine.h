@@ -40,6 +40,7 @@ class TPositionEngine {
   std::unique_ptr<TChessEngine> FEngine;
 };
 
-// Plays the move text on setup. Returns an error message, empty on success;
-// on error the setup is unchanged.
+// Plays the move text on setup; "0000", the null move, passes the turn.
+// Returns an error message, empty on success; on error the setup is
+// unchanged.
 std::string PlayMoveText(TPositionEngine& engine, TBoardSetup& setup, std::string_view text);

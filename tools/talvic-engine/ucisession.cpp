@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <chrono>
-#include <limits>
 #include <sstream>
 
 #include "tools/talvic-engine/bench.h"
+#include "tools/talvic-engine/golimits.h"
 #include "tools/talvic-engine/movetext.h"
+#include "tools/talvic-engine/positioncheck.h"
+#include "tools/talvic-engine/ucitext.h"
 
 using namespace engine;
 
@@ -17,24 +18,9 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 constexpr std::int32_t kMinDepth = 1;
-constexpr std::int32_t kMaxDepth = 8;
-constexpr int kMaxPerftDepth = 15;  // keeps the ply lists well inside the move stack
-// Games without movestogo are assumed to need this many more moves.
-constexpr std::int64_t kDefaultMovesToGo = 30;
-
-std::vector<std::string> Split(std::string_view line) {
-  std::istringstream in{std::string(line)};
-  std::vector<std::string> tokens;
-  for (std::string token; in >> token;) tokens.push_back(token);
-  return tokens;
-}
-
-std::optional<std::int64_t> ParseNumber(const std::string& text) {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+constexpr std::int32_t kMaxDepthOption = 8;  // the board's own range for the Depth option
+constexpr int kMaxPerftDepth = 15;           // keeps the ply lists well inside the move stack
+constexpr std::int64_t kMaxMoveOverhead = 5000;
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -42,22 +28,17 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Scores beyond +-9000 are mates: a side mated at ply p scores p - 10000.
+// The bench keeps no lines to prove a mate by; its positions are ordinary
+// ones, where the score alone tells.
 std::string ScoreText(std::int32_t score) {
-  if (score > 9000) return "mate " + std::to_string((10000 - score + 1) / 2);
-  if (score < -9000) return "mate " + std::to_string(-(10000 + score) / 2);
-  return "cp " + std::to_string(score);
-}
-
-std::int64_t MillisecondsSince(TClock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start).count();
+  const std::optional<int> mate = MateMoves(score);
+  return mate ? "mate " + std::to_string(*mate) : "cp " + std::to_string(score);
 }
 
 }  // namespace
 
-TUciSession::TUciSession(std::ostream& out) : FOut(out), FEngine(std::make_unique<TChessEngine>()) {
-  FEngine->SetBoardRefs(FInputs.Refs());
-}
+TUciSession::TUciSession(std::ostream& out)
+    : FOut(out), FSearch([this](const std::string& line) { Send(line); }) {}
 
 TUciSession::~TUciSession() {
   StopSearch();
@@ -68,12 +49,13 @@ void TUciSession::Send(std::string_view line) {
   FOut << line << '\n' << std::flush;
 }
 
+// Everything said about the input goes through here, and may echo it.
 void TUciSession::Info(std::string_view text) {
-  Send("info string " + std::string(text));
+  Send("info string " + Printable(text, 200));
 }
 
 bool TUciSession::Execute(std::string_view line) {
-  const std::vector<std::string> tokens = Split(line);
+  const std::vector<std::string> tokens = SplitWords(line);
   if (tokens.empty()) return true;
   const std::string& command = tokens[0];
   if (command == "uci") {
@@ -83,23 +65,34 @@ bool TUciSession::Execute(std::string_view line) {
   } else if (command == "setoption") {
     SetOption(tokens);
   } else if (command == "ucinewgame") {
-    NewGame();
+    StopSearch();
+    FSearch.NewGame();
   } else if (command == "position") {
+    // A GUI stops a search before it sets a position; one that does not
+    // still gets the search's answer first.
+    StopSearch();
     Position(tokens);
   } else if (command == "go") {
+    StopSearch();
     Go(tokens);
   } else if (command == "stop") {
-    StopSearch();
+    FSearch.Stop();
+  } else if (command == "ponderhit") {
+    FSearch.PonderHit();
   } else if (command == "quit") {
     StopSearch();
     return false;
+  } else if (command == "d") {
+    Show();
   } else if (command == "bench") {
+    StopSearch();
     Bench(tokens);
   } else if (command == "perft") {
+    StopSearch();
     Perft(tokens);
-  } else if (command == "debug" || command == "register" || command == "ponderhit") {
-    // Accepted and without effect: there is no debug output, no registration
-    // and no pondering.
+  } else if (command == "debug" || command == "register") {
+    // Accepted and without effect: there is no debug output and no
+    // registration.
   } else {
     Info("unknown command: " + command);
   }
@@ -110,6 +103,9 @@ void TUciSession::Uci() {
   Send("id name Talvic Quadrilo");
   Send("id author the Talvic Quadrilo developers");
   Send("option name Depth type spin default 8 min 1 max 8");
+  Send("option name Ponder type check default false");
+  Send("option name Move Overhead type spin default 50 min 0 max " +
+       std::to_string(kMaxMoveOverhead));
   Send("uciok");
 }
 
@@ -128,18 +124,22 @@ void TUciSession::SetOption(const std::vector<std::string>& tokens) {
     }
   }
   if (name.empty()) return Info("setoption needs a name");
-  if (Lower(name) != "depth") return Info("unknown option: " + name);
-  const std::optional<std::int64_t> depth = ParseNumber(value);
-  if (!depth) return Info("Depth needs a number from 1 to 8");
-  FDepthOption = std::int32_t(std::clamp<std::int64_t>(*depth, kMinDepth, kMaxDepth));
-}
-
-void TUciSession::NewGame() {
-  StopSearch();
-  // A fresh engine, as just constructed: nothing of the last game's best
-  // line orders the next search.
-  FEngine = std::make_unique<TChessEngine>();
-  FEngine->SetBoardRefs(FInputs.Refs());
+  const std::string option = Lower(name);
+  if (option == "depth") {
+    const std::optional<std::int64_t> depth = ParseSaturated(value);
+    if (!depth) return Info("Depth needs a number from 1 to 8");
+    FDepthOption = std::int32_t(std::clamp<std::int64_t>(*depth, kMinDepth, kMaxDepthOption));
+  } else if (option == "ponder") {
+    const std::string v = Lower(value);
+    if (v != "true" && v != "false") return Info("Ponder needs true or false");
+    FPonderOption = v == "true";
+  } else if (option == "move overhead") {
+    const std::optional<std::int64_t> ms = ParseSaturated(value);
+    if (!ms) return Info("Move Overhead needs a number of milliseconds");
+    FMoveOverhead = std::clamp<std::int64_t>(*ms, 0, kMaxMoveOverhead);
+  } else {
+    Info("unknown option: " + name);
+  }
 }
 
 void TUciSession::Position(const std::vector<std::string>& tokens) {
@@ -153,6 +153,8 @@ void TUciSession::Position(const std::vector<std::string>& tokens) {
     for (++i; i < tokens.size() && tokens[i] != "moves"; ++i) fields.push_back(tokens[i]);
     TFenResult fen = ParseFen(fields);
     if (!fen.Setup) return Info("malformed FEN: " + fen.Error);
+    if (const auto why = WhyUnreachable(*fen.Setup, FPositionEngine))
+      return Info("position refused: " + *why);
     setup = *fen.Setup;
   } else {
     return Info("position needs startpos or fen");
@@ -174,178 +176,86 @@ void TUciSession::Position(const std::vector<std::string>& tokens) {
 }
 
 void TUciSession::Go(const std::vector<std::string>& tokens) {
-  StopSearch();
-
-  TGoLimits limits;
-  limits.Depth = FDepthOption;
-  // A clock that is not given stays unset; one given below zero (a flag
-  // that has fallen) counts as empty.
-  constexpr std::int64_t kUnset = std::numeric_limits<std::int64_t>::min();
-  std::int64_t time[2] = {kUnset, kUnset}, increment[2] = {0, 0}, movesToGo = 0, moveTime = kUnset;
-  std::vector<std::string> unsupported;
-  for (std::size_t i = 1; i < tokens.size(); ++i) {
-    const std::string& key = tokens[i];
-    std::int64_t* target = nullptr;
-    std::int64_t depth = -1;
-    if (key == "infinite") {
-      limits.Infinite = true;
-      continue;
-    }
-    if (key == "depth")
-      target = &depth;
-    else if (key == "wtime")
-      target = &time[0];
-    else if (key == "btime")
-      target = &time[1];
-    else if (key == "winc")
-      target = &increment[0];
-    else if (key == "binc")
-      target = &increment[1];
-    else if (key == "movestogo")
-      target = &movesToGo;
-    else if (key == "movetime")
-      target = &moveTime;
-    if (!target) {
-      unsupported.push_back(key);
-      continue;
-    }
-    const std::optional<std::int64_t> value =
-        i + 1 < tokens.size() ? ParseNumber(tokens[++i]) : std::nullopt;
-    if (!value) {
-      Info("go " + key + " needs a number");
-      continue;
-    }
-    *target = *value;
-    if (target == &depth)
-      limits.Depth = std::int32_t(std::clamp<std::int64_t>(depth, kMinDepth, kMaxDepth));
-  }
-  if (!unsupported.empty()) {
-    std::string list;
-    for (const std::string& word : unsupported) list += " " + word;
-    Info("ignored go parameters:" + list);
-  }
-
-  const int side = FSetup.WhiteToMove ? 0 : 1;
-  if (limits.Infinite) {
-    limits.Depth = kMaxDepth;
-  } else if (moveTime != kUnset) {
-    limits.Timed = true;
-    limits.ShareMs = moveTime;
-  } else if (time[side] != kUnset) {
-    limits.Timed = true;
-    const std::int64_t left = std::max<std::int64_t>(time[side], 0);
-    const std::int64_t togo = movesToGo > 0 ? movesToGo : kDefaultMovesToGo;
-    // Keep a reserve for the transmission of the move, and never plan to use
-    // the whole clock on one move.
-    limits.ShareMs =
-        std::min(left / togo + increment[side], left - std::min<std::int64_t>(50, left / 4));
-  }
-  if (limits.Timed) limits.ShareMs = std::max<std::int64_t>(limits.ShareMs, 1);
+  const TClock::time_point received = TClock::now();
+  const TGoParse parse = ParseGo(tokens);
+  const TGoRequest& go = parse.Request;
+  std::string problems = parse.Problems;
+  auto note = [&](const std::string& text) { problems += (problems.empty() ? "" : "; ") + text; };
 
   FPositionEngine.Load(FSetup);
-  if (FPositionEngine.LegalMoves().empty()) return Send("bestmove 0000");
+  const std::vector<std::uint32_t> legal = FPositionEngine.LegalMoves();
 
-  FInputs.Assign(FSetup);
-  FInputs.SearchDepth = limits.Depth;
-  FInputs.StopRequested = false;
-  {
-    std::lock_guard lock(FSignalMutex);
-    FSearchDone = false;
-    FStopCommand = false;
-    FAnyDepth = false;
+  TSearchRun::TRequest request;
+  request.Setup = FSetup;
+  request.Received = received;
+  request.Infinite = go.Infinite;
+  request.Ponder = go.Ponder;
+  request.ShowPonder = FPonderOption;
+  TSearchLimits& limits = request.Limits;
+  // The Depth option is the depth of a plain go; any other limit searches
+  // as deep as it lets the engine.
+  limits.Depth = go.HasLimits() ? TChessEngine::kMaxDepth : FDepthOption;
+  if (go.Depth)
+    limits.Depth =
+        std::int32_t(std::clamp<std::int64_t>(*go.Depth, kMinDepth, TChessEngine::kMaxDepth));
+  if (go.Nodes) limits.Nodes = std::uint64_t(std::max<std::int64_t>(*go.Nodes, 1));
+  if (go.Mate)
+    limits.Mate = std::int32_t(std::clamp<std::int64_t>(*go.Mate, 1, TChessEngine::kMaxDepth));
+  std::string unknown;
+  for (const std::string& text : go.SearchMoves) {
+    const std::optional<std::uint32_t> move = FPositionEngine.FindMove(text);
+    if (!move) {
+      unknown += " " + text;
+    } else if (limits.RootMoveCount < TSearchLimits::kMaxRootMoves &&
+               std::find(limits.RootMoves, limits.RootMoves + limits.RootMoveCount, *move) ==
+                   limits.RootMoves + limits.RootMoveCount) {
+      limits.RootMoves[limits.RootMoveCount++] = *move;
+    }
   }
-  FWorker = std::thread([this, limits] { Search(limits); });
+  if (!unknown.empty()) note("searchmoves: not legal here:" + unknown);
+
+  const int side = FSetup.WhiteToMove ? 0 : 1;
+  if (!go.Infinite) {
+    if (go.MoveTime)
+      request.Time = PlanMoveTime(*go.MoveTime, FMoveOverhead);
+    else if (go.Time[side])
+      request.Time =
+          PlanClock(*go.Time[side], go.Increment[side], go.MovesToGo.value_or(0), FMoveOverhead);
+  }
+
+  if (!problems.empty()) Info(problems);
+  if (legal.empty()) return Send("bestmove 0000");
+  FSearch.Start(request);
 }
 
-void TUciSession::Search(TGoLimits limits) {
-  const TClock::time_point start = TClock::now();
-  FLineLength = 0;
-  FEngine->SetDepthHook([&](const TDepthReport& report) {
-    FLineLength = std::clamp(report.LineLength, 0, TChessEngine::kMaxPly);
-    std::copy(report.Line, report.Line + FLineLength, FLine.begin());
-    {
-      std::lock_guard lock(FSignalMutex);
-      FAnyDepth = true;
+// The current position, for a person at the terminal.
+void TUciSession::Show() {
+  for (int rank = 0; rank < 8; ++rank) {
+    std::string row;
+    for (int file = 0; file < 8; ++file) {
+      const char c = FSetup.Cells[1 + rank * 8 + file];
+      row += c == ' ' ? '.' : c;
+      if (file < 7) row += ' ';
     }
-    FSignal.notify_all();
-    const std::int64_t ms = MillisecondsSince(start);
-    const std::uint64_t nps = report.Nodes * 1000 / std::uint64_t(std::max<std::int64_t>(ms, 1));
-    std::ostringstream line;
-    line << "info depth " << report.Depth << " score " << ScoreText(report.Score) << " nodes "
-         << report.Nodes << " nps " << nps << " time " << ms << " pv";
-    for (int i = 0; i < FLineLength; ++i) line << ' ' << MoveToText(FLine[i]);
-    Send(line.str());
-    // The next depth costs several times all the earlier ones together: do
-    // not begin one that would only be cut off by the clock.
-    if (limits.Timed && ms * 2 > limits.ShareMs) FInputs.StopRequested = true;
-  });
-
-  // The clock stops the search at the end of this move's share, but never
-  // before the first depth has given a searched move.
-  std::thread watchdog;
-  if (limits.Timed) {
-    watchdog = std::thread([this, start, limits] {
-      std::unique_lock lock(FSignalMutex);
-      FSignal.wait_until(lock, start + std::chrono::milliseconds(limits.ShareMs),
-                         [this] { return FSearchDone; });
-      FSignal.wait(lock, [this] { return FSearchDone || FAnyDepth; });
-      if (!FSearchDone) FInputs.StopRequested = true;
-    });
+    Send(row);
   }
-
-  FEngine->ComputeMove();
-  FEngine->SetDepthHook(nullptr);
-  {
-    std::lock_guard lock(FSignalMutex);
-    FSearchDone = true;
-  }
-  FSignal.notify_all();
-  if (watchdog.joinable()) watchdog.join();
-
-  if (limits.Infinite) {
-    // UCI: an infinite search answers only when told to stop.
-    std::unique_lock lock(FSignalMutex);
-    FSignal.wait(lock, [this] { return FStopCommand; });
-  }
-
-  std::uint32_t best = 0;
-  if (FAnyDepth && FLineLength > 0) {
-    best = FLine[0];
-  } else {
-    // Stopped before the first depth finished: any legal move beats none.
-    // The stopped search has taken all its moves back, so the engine stands
-    // at the root.
-    FEngine->GenerateMoves();
-    for (int i = FEngine->PlyStart(0); i < FEngine->PlyEnd(0); ++i) {
-      if (FEngine->PlayMove(FEngine->MoveEntry(i).Move)) {
-        FEngine->UnplayMove();
-        best = FEngine->MoveEntry(i).Move;
-        break;
-      }
-    }
-  }
-  Send("bestmove " + (best ? MoveToText(best) : std::string("0000")));
+  Send("Fen: " + ToFen(FSetup));
 }
 
 void TUciSession::WaitForSearch() {
-  if (FWorker.joinable()) FWorker.join();
+  FSearch.Wait();
 }
 
 void TUciSession::StopSearch() {
-  {
-    std::lock_guard lock(FSignalMutex);
-    FStopCommand = true;
-    FInputs.StopRequested = true;
-  }
-  FSignal.notify_all();
-  if (FWorker.joinable()) FWorker.join();
+  FSearch.Stop();
+  FSearch.Wait();
 }
 
 void TUciSession::Bench(const std::vector<std::string>& tokens) {
   int depth = kBenchDepth;
   if (tokens.size() > 1) {
-    const std::optional<std::int64_t> value = ParseNumber(tokens[1]);
-    if (!value || *value < kMinDepth || *value > kMaxDepth)
+    const std::optional<std::int64_t> value = ParseSaturated(tokens[1]);
+    if (!value || *value < kMinDepth || *value > kMaxDepthOption)
       return Info("bench depth must be 1 to 8");
     depth = int(*value);
   }
@@ -365,7 +275,7 @@ void TUciSession::Bench(const std::vector<std::string>& tokens) {
 
 void TUciSession::Perft(const std::vector<std::string>& tokens) {
   const std::optional<std::int64_t> depth =
-      tokens.size() > 1 ? ParseNumber(tokens[1]) : std::nullopt;
+      tokens.size() > 1 ? ParseSaturated(tokens[1]) : std::nullopt;
   if (!depth || *depth < 1 || *depth > kMaxPerftDepth)
     return Info("perft needs a depth from 1 to " + std::to_string(kMaxPerftDepth));
   FPositionEngine.Load(FSetup);

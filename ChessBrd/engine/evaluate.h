@@ -1,0 +1,34 @@
+// The static evaluation, defined here so that the capture search, which
+// calls it at most of its nodes, can inline it; working out a pawn memo
+// entry, the rare case, stays in evaluate.cpp. Included by chessengine.h.
+#pragma once
+
+#include "ChessBrd/engine/bitboards.h"
+
+inline const TChessEngine::TPawnEntry& TChessEngine::PawnEntry() const {
+  using namespace engine;
+  const TBitboard white = FPieceBits[kWhite][kPawn], black = FPieceBits[kBlack][kPawn];
+  const std::uint64_t key = white * 0x9E3779B97F4A7C15ull ^ black * 0xC2B2AE3D27D4EB4Full;
+  TPawnEntry& entry = FPawnTable[key >> (64 - kPawnTableBits)];
+  if (entry.Generation != FPawnGeneration || entry.Pawns[kWhite] != white ||
+      entry.Pawns[kBlack] != black)
+    FillPawnEntry(entry);
+  return entry;
+}
+
+// The sum of the entries is kept as the pieces move, the pawn terms come
+// from the memo, and a rook's term needs only the files that hold pawns.
+inline std::int32_t TChessEngine::Evaluate() const {
+  using namespace engine;
+  const TPawnEntry& pawns = PawnEntry();
+  std::int32_t score[2] = {FPieceSquareSum[kWhite] + pawns.Score[kWhite],
+                           FPieceSquareSum[kBlack] + pawns.Score[kBlack]};
+  for (int c = kWhite; c <= kBlack; ++c) {
+    // Rooks on files without a pawn of their own: 10, and 5 more without
+    // any pawn.
+    const TBitboard rooks = FPieceBits[c][kRook] & SquaresOfFiles(~pawns.Files[c]);
+    if (rooks)
+      score[c] += 10 * CountFew(rooks) + 5 * CountFew(rooks & SquaresOfFiles(~pawns.Files[1 - c]));
+  }
+  return FSideToMove == kWhite ? score[kWhite] - score[kBlack] : score[kBlack] - score[kWhite];
+}

@@ -1,0 +1,269 @@
+// What a capture-search node in check needs before its first move: its
+// legal moves with the scores the whole list would give them, and the
+// length of that list. Most such nodes end with their first legal move (it
+// fails high, or it is the only one), and the first legal move in PickBest's
+// order is plain when one legal move scores more than the others: every
+// entry above it is picked first and refused. So the whole list, which is
+// mostly moves that leave the king in check, is written only when the first
+// move does not end the node (see CaptureSearch).
+#include <algorithm>
+
+#include "ChessBrd/engine/bitboards.h"
+#include "ChessBrd/engine/chessengine.h"
+
+using namespace engine;
+
+namespace {
+
+// A bit count for sets of any size; the baseline instruction set has no
+// count instruction, and the library's is a call.
+constexpr int Count(TBitboard set) {
+  set = set - ((set >> 1) & 0x5555555555555555ull);
+  set = (set & 0x3333333333333333ull) + ((set >> 2) & 0x3333333333333333ull);
+  set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return int((set * 0x0101010101010101ull) >> 56);
+}
+
+constexpr TBitboard kLastRanks = 0xFF000000000000FFull;
+
+}  // namespace
+
+// The number of entries GenerateMoves writes here, counted as it generates
+// them: pieces square by square, castling by the rights, en passant.
+int TChessEngine::CountMoves() const {
+  const int side = FSideToMove;
+  const TBitboard own = FColorBits[side], enemy = FColorBits[FOpponent];
+  const TBitboard occupied = own | enemy, empty = ~occupied;
+  const TBitboard* mine = FPieceBits[side];
+  int count = 0;
+
+  // Pawns, all at once; one on its last rank moves nowhere, and every move
+  // onto a last rank is four promotions.
+  const TBitboard pawns = mine[kPawn];
+  TBitboard left, right, single, twice;
+  if (side == kWhite) {
+    const TBitboard able = pawns & ~0xFFull;
+    left = ((able & kNotFileA) >> 9) & enemy;
+    right = ((able & kNotFileH) >> 7) & enemy;
+    single = (able >> 8) & empty;
+    twice = ((single & 0xFF0000000000ull) >> 8) & empty;
+  } else {
+    const TBitboard able = pawns & ~(0xFFull << 56);
+    left = ((able & kNotFileA) << 7) & enemy;
+    right = ((able & kNotFileH) << 9) & enemy;
+    single = (able << 8) & empty;
+    twice = ((single & 0xFF0000ull) << 8) & empty;
+  }
+  // Captures are few, so are a knight's or a king's steps: counted bit by
+  // bit.
+  count += CountFew(left) + CountFew(right) + Count(single) + Count(twice);
+  if ((left | right | single) & kLastRanks)
+    count += 3 * (CountFew(left & kLastRanks) + CountFew(right & kLastRanks) +
+                  CountFew(single & kLastRanks));
+
+  for (TBitboard set = mine[kKnight]; set; set &= set - 1)
+    count += CountFew(kAttacks.Knight[Lowest(set)] & ~own);
+  for (TBitboard set = mine[kKing]; set; set &= set - 1)
+    count += CountFew(kAttacks.King[Lowest(set)] & ~own);
+  for (TBitboard set = mine[kBishop] | mine[kRook] | mine[kQueen]; set; set &= set - 1) {
+    const int i = Lowest(set);
+    const TBitboard bit = Bit(i);
+    TBitboard reach = 0;
+    if ((mine[kBishop] | mine[kQueen]) & bit)
+      for (const int d : kDiagonalDirections) reach |= RayAttacks(d, i, occupied);
+    if ((mine[kRook] | mine[kQueen]) & bit)
+      for (const int d : kLineDirections) reach |= RayAttacks(d, i, occupied);
+    count += Count(reach & ~own);
+  }
+
+  const TBitboard kings = mine[kKing], rooks = mine[kRook];
+  if (side == kWhite) {
+    count += (FCastleRights & kWhiteShort) && (kings & Bit(60)) && (rooks & Bit(63));
+    count += (FCastleRights & kWhiteLong) && (kings & Bit(60)) && (rooks & Bit(56));
+  } else {
+    count += (FCastleRights & kBlackShort) && (kings & Bit(4)) && (rooks & Bit(7));
+    count += (FCastleRights & kBlackLong) && (kings & Bit(4)) && (rooks & Bit(0));
+  }
+  if (FEpSquare != -1) {
+    const int e = FEpSquare;
+    if (side == kWhite) {
+      count += FileOf(e) != 0 && (pawns & Bit(e + 7));
+      count += FileOf(e) != 7 && (pawns & Bit(e + 9));
+    } else {
+      count += FileOf(e) != 0 && (pawns & Bit(e - 9));
+      count += FileOf(e) != 7 && (pawns & Bit(e - 7));
+    }
+  }
+  return count;
+}
+
+// The moves PlayMove takes here, in check, each with its list score: those
+// of the other pieces into moves, the king's steps into kingMoves (not yet
+// judged: SafeAfter tells which it takes). A pinned piece has none: it
+// cannot leave its line, and on it can neither take the checker nor step
+// between. Returns false when the side to move has more than one king
+// (only from a set-up position), where a king's move is judged by the
+// first king alone.
+bool TChessEngine::Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves,
+                            int& kingCount) const {
+  const int side = FSideToMove, opponent = FOpponent;
+  const TBitboard* mine = FPieceBits[side];
+  if (CountFew(mine[kKing]) != 1) return false;
+  const TBitboard own = FColorBits[side], enemy = FColorBits[opponent];
+  const TBitboard occupied = own | enemy;
+  const TNodeInfo& info = Pins();
+  const int king = info.King;
+  count = kingCount = 0;
+  auto add = [&](int from, int to, int promotion, int flags, std::int32_t score) {
+    moves[count++] = TMoveEntry{MakeMoveValue(from, to, promotion, flags), score};
+  };
+  auto captureScore = [&](int from, int to) {
+    return kCaptureScore + 10 * FSquarePiece[to] - FSquarePiece[from];
+  };
+
+  for (TBitboard set = kAttacks.King[king] & ~own; set; set &= set - 1) {
+    const int to = Lowest(set);
+    const bool capture = enemy & Bit(to);
+    kingMoves[kingCount++] = TMoveEntry{MakeMoveValue(king, to, 0, capture ? kCapture : 0),
+                                        capture ? captureScore(king, to) : FHistoryScore[king][to]};
+  }
+  // Against a double check only the king moves.
+  if (info.Checkers & (info.Checkers - 1)) return true;
+
+  const TBitboard free = own & ~info.Pinned & ~mine[kKing];
+  const TBitboard diagonal = (mine[kBishop] | mine[kQueen]) & free;
+  const TBitboard straight = (mine[kRook] | mine[kQueen]) & free;
+  const TBitboard pawns = mine[kPawn] & free;
+  const int forward = side == kWhite ? -8 : 8;
+  auto pawnTo = [&](int from, int to, int flags) {
+    if (to <= 7 || to >= 56) {
+      for (int promotion = kKnight; promotion <= kQueen; ++promotion)
+        add(from, to, promotion, flags + kPromotion, kCaptureScore + 10 * promotion);
+    } else {
+      add(from, to, 0, flags,
+          (flags & kCapture) ? captureScore(from, to) : FHistoryScore[from][to]);
+    }
+  };
+  for (TBitboard answers = info.Evasions; answers; answers &= answers - 1) {
+    const int to = Lowest(answers);
+    const TBitboard toBit = Bit(to);
+    const bool capture = enemy & toBit;
+    // The pieces that reach the square: knights, and sliders along a clear
+    // ray.
+    TBitboard reach = kAttacks.Knight[to] & mine[kKnight] & free;
+    if (kAttacks.Diagonals[to] & diagonal) {
+      for (const int d : kDiagonalDirections) {
+        const TBitboard blockers = kAttacks.Ray[d][to] & occupied;
+        if (blockers) reach |= diagonal & Bit(Nearest(d, blockers));
+      }
+    }
+    if (kAttacks.Lines[to] & straight) {
+      for (const int d : kLineDirections) {
+        const TBitboard blockers = kAttacks.Ray[d][to] & occupied;
+        if (blockers) reach |= straight & Bit(Nearest(d, blockers));
+      }
+    }
+    for (; reach; reach &= reach - 1) {
+      const int from = Lowest(reach);
+      add(from, to, 0, capture ? kCapture : 0,
+          capture ? captureScore(from, to) : FHistoryScore[from][to]);
+    }
+    // Pawns take the checker, or step onto an empty square between.
+    if (capture) {
+      for (TBitboard set = kAttacks.PawnAttackers[side][to] & pawns; set; set &= set - 1)
+        pawnTo(Lowest(set), to, kCapture | kPawnMove);
+    } else {
+      const int behind = to - forward;
+      if (behind < 0 || behind >= 64) continue;
+      if (pawns & Bit(behind)) {
+        pawnTo(behind, to, kPawnMove);
+      } else if (!(occupied & Bit(behind))) {
+        const int home = behind - forward;
+        const bool doubleRank = side == kWhite ? (to >= 32 && to <= 39) : (to >= 24 && to <= 31);
+        if (doubleRank && (pawns & Bit(home)))
+          add(home, to, 0, kPawnMove | kDoubleStep, FHistoryScore[home][to]);
+      }
+    }
+  }
+  // En passant, judged as PlayMove judges it.
+  if (FEpSquare != -1) {
+    const int e = FEpSquare;
+    const TBitboard all = mine[kPawn];
+    const int from[2] = {side == kWhite ? e + 7 : e - 9, side == kWhite ? e + 9 : e - 7};
+    const bool file[2] = {FileOf(e) != 0, FileOf(e) != 7};
+    for (int k = 0; k < 2; ++k) {
+      if (!file[k] || !(all & Bit(from[k]))) continue;
+      const std::uint32_t move = MakeMoveValue(from[k], e, 0, kCapture | kEnPassant | kPawnMove);
+      if (SafeAfter(move)) moves[count++] = TMoveEntry{move, captureScore(from[k], e)};
+    }
+  }
+  return true;
+}
+
+// The legal moves are picked by score, so the first is the one legal move
+// above all the others; equal scores are ordered by place in the list,
+// which only the list tells.
+std::uint32_t TChessEngine::FirstEvasion(bool& alone) {
+  // The other pieces' moves go where the list would start: the list is
+  // longer than them, and is written only after they are read.
+  TMoveEntry* moves = FMoveStack + FPlyStart[FPly];
+  TMoveEntry kingMoves[8];
+  int count, kingCount;
+  alone = false;
+  if (FPlyStart[FPly] > kMoveStackSize - kMoveReserve ||
+      !Evasions(moves, count, kingMoves, kingCount))
+    return ~std::uint32_t(0);
+  // The best of the other pieces' moves, which are all legal.
+  std::int32_t otherBest = -1;
+  int otherTies = 0;
+  std::uint32_t otherMove = 0;
+  for (int k = 0; k < count; ++k) {
+    if (moves[k].Score > otherBest) {
+      otherBest = moves[k].Score;
+      otherMove = moves[k].Move;
+      otherTies = 1;
+    } else if (moves[k].Score == otherBest) {
+      ++otherTies;
+    }
+  }
+  // The king's steps, highest score first, judged only where they could
+  // come first: the best legal one, and another as good.
+  for (int k = 1; k < kingCount; ++k)
+    for (int j = k; j > 0 && kingMoves[j].Score > kingMoves[j - 1].Score; --j)
+      std::swap(kingMoves[j], kingMoves[j - 1]);
+  int kingBest = -1, judged = 0, kingTies = 0;
+  for (; judged < kingCount && kingMoves[judged].Score >= otherBest; ++judged) {
+    if (kingBest >= 0 && kingMoves[judged].Score < kingMoves[kingBest].Score) break;
+    if (!SafeAfter(kingMoves[judged].Move)) {
+      kingMoves[judged].Score = -1;
+      continue;
+    }
+    if (kingBest < 0)
+      kingBest = judged;
+    else
+      ++kingTies;
+  }
+  std::uint32_t first;
+  if (kingBest >= 0 && kingMoves[kingBest].Score > otherBest) {
+    if (kingTies) return ~std::uint32_t(0);
+    first = kingMoves[kingBest].Move;
+  } else if (kingBest >= 0 || otherTies > 1) {
+    return ~std::uint32_t(0);  // equal scores: the list's order decides
+  } else if (otherTies == 1) {
+    first = otherMove;
+  } else {
+    // No other piece moves: the king's steps left decide between mate and
+    // a move.
+    for (; judged < kingCount; ++judged)
+      if (SafeAfter(kingMoves[judged].Move)) break;
+    if (judged == kingCount) return 0;
+    return ~std::uint32_t(0);
+  }
+  // Alone when nothing else is legal.
+  alone = count == (first == otherMove && otherTies == 1 ? 1 : 0);
+  for (int k = 0; k < kingCount && alone; ++k) {
+    if (kingMoves[k].Move == first || kingMoves[k].Score < 0) continue;
+    alone = k >= judged && !SafeAfter(kingMoves[k].Move);
+  }
+  return first;
+}

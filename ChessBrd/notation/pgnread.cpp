@@ -1,0 +1,319 @@
+// Reading PGN: a scanner that finds games, their tags and their moves, and
+// the check of every move against the rules.
+#include <cctype>
+
+#include "ChessBrd/notation/pgn.h"
+#include "ChessBrd/notation/san.h"
+
+namespace notation {
+namespace {
+
+struct MoveToken {
+  std::string_view text;
+  int line;
+};
+
+struct ScannedGame {
+  std::size_t offset = 0;
+  int line = 1;
+  std::vector<PgnTag> tags;
+  std::vector<int> tagLines;
+  std::vector<MoveToken> moves;
+  // The first fault of the text itself (a broken tag, an open comment).
+  int errorLine = 0;
+  std::string error;
+};
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Characters that end a move or a move number.
+bool EndsToken(char c) {
+  return IsSpace(c) || c == '{' || c == '}' || c == '(' || c == ')' || c == '[' || c == ']' ||
+         c == ';' || c == '$' || c == '"';
+}
+
+bool IsResult(std::string_view t) {
+  return t == "1-0" || t == "0-1" || t == "1/2-1/2" || t == "*" || t == "\xC2\xBD-\xC2\xBD";
+}
+
+std::string Quoted(std::string_view text) {
+  return "\u00ab" + std::string(text) + "\u00bb";
+}
+
+class Scanner {
+ public:
+  Scanner(std::string_view text, std::size_t offset, int line)
+      : FText(text), FPos(offset), FLine(line) {}
+
+  // The next game, its moves kept when asked; false when the text has none
+  // left.
+  bool Next(ScannedGame& game, bool keepMoves) {
+    game = ScannedGame{};
+    bool started = false;
+    bool movetext = false;
+    int depth = 0;
+    const auto start = [&] {
+      if (started) return;
+      started = true;
+      game.offset = FPos;
+      game.line = FLine;
+    };
+    const auto fault = [&](int line, std::string why) {
+      if (!game.error.empty()) return;
+      game.errorLine = line;
+      game.error = std::move(why);
+    };
+    while (FPos < FText.size()) {
+      const char c = FText[FPos];
+      if (IsSpace(c)) {
+        if (c == '\n') ++FLine;
+        ++FPos;
+        continue;
+      }
+      if (c == '%' && (FPos == 0 || FText[FPos - 1] == '\n')) {
+        SkipLine();
+        continue;
+      }
+      if (c == '{') {
+        const int opened = FLine;
+        const std::size_t close = FText.find('}', FPos);
+        const std::size_t end = close == std::string_view::npos ? FText.size() : close + 1;
+        CountLines(FPos, end);
+        FPos = end;
+        if (close == std::string_view::npos)
+          fault(opened, "il commento aperto con «{» non è mai chiuso");
+        continue;
+      }
+      if (c == ';') {
+        SkipLine();
+        continue;
+      }
+      if (depth > 0) {
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        ++FPos;
+        continue;
+      }
+      if (c == '[') {
+        if (movetext) break;
+        start();
+        ReadTag(game, fault);
+        continue;
+      }
+      if (c == '(') {
+        start();
+        movetext = true;
+        depth = 1;
+        ++FPos;
+        continue;
+      }
+      if (c == '$') {
+        ++FPos;
+        while (FPos < FText.size() && std::isdigit(std::uint8_t(FText[FPos]))) ++FPos;
+        continue;
+      }
+      if (c == ')' || c == '!' || c == '?' || c == '.' || c == ']' || c == '}' || c == '"' ||
+          c == '<' || c == '>') {
+        ++FPos;
+        continue;
+      }
+      // A move, a move number or a result.
+      start();
+      movetext = true;
+      const std::size_t begin = FPos;
+      while (FPos < FText.size() && !EndsToken(FText[FPos])) ++FPos;
+      std::string_view token = FText.substr(begin, FPos - begin);
+      if (IsResult(token)) break;
+      if (token.substr(0, 3) != "0-0" && !token.empty() && std::isdigit(std::uint8_t(token[0]))) {
+        // "12.", "12...", "12.e4": the number goes, a move after it stays.
+        std::size_t i = 0;
+        while (i < token.size() && std::isdigit(std::uint8_t(token[i]))) ++i;
+        while (i < token.size() && token[i] == '.') ++i;
+        token.remove_prefix(i);
+      }
+      if (token.empty() || token == "e.p." || token == "ep") continue;
+      if (keepMoves) game.moves.push_back({token, FLine});
+    }
+    return started;
+  }
+
+ private:
+  void SkipLine() {
+    const std::size_t end = FText.find('\n', FPos);
+    FPos = end == std::string_view::npos ? FText.size() : end;
+  }
+
+  void CountLines(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) FLine += FText[i] == '\n';
+  }
+
+  // [Name "value"], with \" and \\ inside the value.
+  template <typename Fault>
+  void ReadTag(ScannedGame& game, const Fault& fault) {
+    const int line = FLine;
+    const auto broken = [&] {
+      fault(line, "il tag non ha la forma [Nome \"valore\"]");
+      // Go on after the tag's line.
+      while (FPos < FText.size() && FText[FPos] != '\n' && FText[FPos] != ']') ++FPos;
+      if (FPos < FText.size() && FText[FPos] == ']') ++FPos;
+    };
+    ++FPos;
+    const auto skipBlanks = [&] {
+      while (FPos < FText.size() && (FText[FPos] == ' ' || FText[FPos] == '\t')) ++FPos;
+    };
+    skipBlanks();
+    const std::size_t nameStart = FPos;
+    while (FPos < FText.size() && (std::isalnum(std::uint8_t(FText[FPos])) || FText[FPos] == '_'))
+      ++FPos;
+    PgnTag tag;
+    tag.name = std::string(FText.substr(nameStart, FPos - nameStart));
+    skipBlanks();
+    if (tag.name.empty() || FPos >= FText.size() || FText[FPos] != '"') return broken();
+    ++FPos;
+    for (;;) {
+      if (FPos >= FText.size() || FText[FPos] == '\n') return broken();
+      const char c = FText[FPos++];
+      if (c == '"') break;
+      if (c == '\\' && FPos < FText.size() && (FText[FPos] == '"' || FText[FPos] == '\\')) {
+        tag.value += FText[FPos++];
+      } else {
+        tag.value += c;
+      }
+    }
+    skipBlanks();
+    if (FPos >= FText.size() || FText[FPos] != ']') return broken();
+    ++FPos;
+    game.tags.push_back(std::move(tag));
+    game.tagLines.push_back(line);
+  }
+
+  std::string_view FText;
+  std::size_t FPos;
+  int FLine;
+};
+
+const std::string* FindTag(const std::vector<PgnTag>& tags, std::string_view name) {
+  for (const PgnTag& t : tags) {
+    if (t.name == name) return &t.value;
+  }
+  return nullptr;
+}
+
+std::string GameName(int number, const std::vector<PgnTag>& tags) {
+  std::string name = "Partita " + std::to_string(number);
+  const std::string* white = FindTag(tags, "White");
+  const std::string* black = FindTag(tags, "Black");
+  if (white != nullptr || black != nullptr) {
+    name += " (" + (white ? *white : std::string("?")) + " \u2013 " +
+            (black ? *black : std::string("?")) + ")";
+  }
+  return name;
+}
+
+PgnReading ReadScanned(ScannedGame& scanned, int number) {
+  PgnReading reading;
+  const auto fail = [&](int line, std::string what, std::string reason) {
+    reading.game.tags = scanned.tags;
+    reading.error =
+        PgnError{GameName(number, scanned.tags), line, std::move(what), std::move(reason)};
+    return reading;
+  };
+  if (!scanned.error.empty()) return fail(scanned.errorLine, "testo", scanned.error);
+
+  FenPosition start;
+  {
+    int fenLine = 0;
+    const std::string* fen = nullptr;
+    const std::string* setUp = nullptr;
+    for (std::size_t i = 0; i < scanned.tags.size(); ++i) {
+      if (scanned.tags[i].name == "FEN") {
+        fen = &scanned.tags[i].value;
+        fenLine = scanned.tagLines[i];
+      }
+      if (scanned.tags[i].name == "SetUp") setUp = &scanned.tags[i].value;
+    }
+    if (fen != nullptr) {
+      FenReading read = ReadFen(*fen);
+      if (!read.ok()) return fail(fenLine, "tag FEN", read.error);
+      start = read.fen;
+    } else if (setUp != nullptr && *setUp == "1") {
+      return fail(scanned.line, "tag SetUp",
+                  "dice che la partita parte da una posizione data, "
+                  "ma manca il tag FEN che la descrive");
+    }
+  }
+  GameReplay replay(start);
+  GameRecord& record = reading.game.record;
+  record.startFen = replay.Fen();
+  record.moves.reserve(scanned.moves.size());
+  for (const MoveToken& token : scanned.moves) {
+    const auto what = [&] {
+      return "mossa " +
+             Quoted(std::to_string(replay.MoveNumber()) +
+                    (replay.Current().whiteToMove ? ". " : "... ") + std::string(token.text));
+    };
+    const SanReading san = ReadSan(replay.Current(), token.text);
+    if (!san.ok()) return fail(token.line, what(), san.error);
+    if (std::string why = replay.PlayLegal(san.move); !why.empty())
+      return fail(token.line, what(), why);
+    record.moves.push_back(san.move);
+  }
+  reading.game.tags = std::move(scanned.tags);
+  return reading;
+}
+
+}  // namespace
+
+std::string PgnError::Message() const {
+  return game + ", riga " + std::to_string(line) + ", " + what + ": " + reason + ".";
+}
+
+std::string PgnGame::Tag(std::string_view name) const {
+  const std::string* value = FindTag(tags, name);
+  return value ? *value : std::string();
+}
+
+std::vector<PgnGameInfo> IndexPgn(std::string_view text) {
+  std::vector<PgnGameInfo> games;
+  Scanner scanner(text, 0, 1);
+  ScannedGame scanned;
+  while (scanner.Next(scanned, false)) {
+    PgnGameInfo info;
+    info.number = int(games.size()) + 1;
+    info.offset = scanned.offset;
+    info.line = scanned.line;
+    for (const PgnTag& t : scanned.tags) {
+      if (t.name == "White") info.white = t.value;
+      if (t.name == "Black") info.black = t.value;
+      if (t.name == "Result") info.result = t.value;
+      if (t.name == "Date") info.date = t.value;
+      if (t.name == "Event") info.event = t.value;
+    }
+    games.push_back(std::move(info));
+  }
+  return games;
+}
+
+PgnReading ReadPgnGame(std::string_view text, const PgnGameInfo& where) {
+  Scanner scanner(text, where.offset, where.line);
+  ScannedGame scanned;
+  if (!scanner.Next(scanned, true)) {
+    PgnReading reading;
+    reading.error = PgnError{"Partita " + std::to_string(where.number), where.line, "testo",
+                             "la partita non c'è più"};
+    return reading;
+  }
+  return ReadScanned(scanned, where.number);
+}
+
+std::vector<PgnReading> ReadPgn(std::string_view text) {
+  std::vector<PgnReading> games;
+  Scanner scanner(text, 0, 1);
+  ScannedGame scanned;
+  while (scanner.Next(scanned, true)) games.push_back(ReadScanned(scanned, int(games.size()) + 1));
+  return games;
+}
+
+}  // namespace notation

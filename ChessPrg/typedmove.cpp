@@ -1,0 +1,133 @@
+#include "ChessPrg/typedmove.h"
+
+#include <cctype>
+
+#include "ChessBrd/notation/fen.h"
+#include "ChessBrd/notation/san.h"
+
+namespace {
+
+char Lower(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+struct Coordinates {
+  Square from = None;
+  Square to = None;
+  char promotion = '\0';
+};
+
+enum class Reading { Move, Beginning, Nothing };
+
+bool IsFile(char c) {
+  return Lower(c) >= 'a' && Lower(c) <= 'h';
+}
+
+bool IsRank(char c) {
+  return c >= '1' && c <= '8';
+}
+
+Square SquareAt(std::string_view text, std::size_t i) {
+  return TChessBrd::SquareOf(Lower(text[i]) - 'a' + 1, text[i + 1] - '0');
+}
+
+// from, an optional "-", "x" or space, to, then an optional promotion
+// piece, with or without "=". A text that stops anywhere before the target
+// square is complete is the beginning of a move.
+Reading ReadCoordinates(std::string_view text, Coordinates& move) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  for (const bool target : {false, true}) {
+    if (i == n) return Reading::Beginning;
+    if (!IsFile(text[i])) return Reading::Nothing;
+    if (i + 1 == n) return Reading::Beginning;
+    if (!IsRank(text[i + 1])) return Reading::Nothing;
+    (target ? move.to : move.from) = SquareAt(text, i);
+    i += 2;
+    if (!target && i < n && (text[i] == '-' || Lower(text[i]) == 'x' || text[i] == ' ')) ++i;
+  }
+  if (i < n && text[i] == '=' && ++i == n) return Reading::Beginning;
+  if (i < n) {
+    const char piece = Lower(text[i]);
+    if (piece != 'q' && piece != 'r' && piece != 'b' && piece != 'n') return Reading::Nothing;
+    move.promotion = piece;
+    ++i;
+  }
+  return i == n ? Reading::Move : Reading::Nothing;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  return text;
+}
+
+// The reasons SAN gives are written to follow a move's text; on their own
+// they begin with a capital ("è" is two bytes in UTF-8).
+std::string Capitalised(std::string text) {
+  if (text.rfind("\xC3\xA8", 0) == 0) return "\xC3\x88" + text.substr(2);
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+bool IsPromotion(const TChessBrd& board, Square from, Square to) {
+  const char piece = board.Position()[from - 1];
+  return (piece == 'P' && TChessBrd::RowOf(to) == 8) || (piece == 'p' && TChessBrd::RowOf(to) == 1);
+}
+
+}  // namespace
+
+TypedMove ReadTypedMove(const TChessBrd& board, std::string_view text) {
+  TypedMove result;
+  text = Trimmed(text);
+  if (text.empty()) return result;
+  Coordinates move;
+  const Reading coordinates = ReadCoordinates(text, move);
+  if (coordinates != Reading::Move) {
+    // Not coordinates (yet): perhaps SAN, which also reads "e4" or "Nf3"
+    // that are the beginning of no coordinates.
+    const notation::FenReading position = notation::ReadFen(board.Fen());
+    if (position.ok()) {
+      const notation::SanReading san = notation::ReadSan(position.fen.position, text);
+      if (san.ok()) {
+        result.verdict = TypedMove::Verdict::Legal;
+        result.from = san.move.from;
+        result.to = san.move.to;
+        result.promotion = san.move.promotion;
+        return result;
+      }
+      result.reason = san.error;
+    }
+    result.verdict = coordinates == Reading::Beginning ? TypedMove::Verdict::Incomplete
+                                                       : TypedMove::Verdict::Unreadable;
+    return result;
+  }
+  result.from = move.from;
+  result.to = move.to;
+  result.promotion = move.promotion;
+  // A piece named for a move that promotes nothing is a slip, not a choice.
+  const bool legal = board.IsLegalMove(move.from, move.to) &&
+                     (move.promotion == '\0' || IsPromotion(board, move.from, move.to));
+  result.verdict = legal ? TypedMove::Verdict::Legal : TypedMove::Verdict::Illegal;
+  return result;
+}
+
+std::string DescribeVerdict(const TypedMove& move) {
+  switch (move.verdict) {
+    case TypedMove::Verdict::Empty:
+      return "Scrivi la mossa, per esempio e2e4, Nf3 o e7e8q";
+    case TypedMove::Verdict::Incomplete:
+      return "Mossa incompleta";
+    case TypedMove::Verdict::Unreadable:
+      if (move.reason.empty() || move.reason == "non è una mossa")
+        return "Non è una mossa: scrivi per esempio e2e4 o Nf3";
+      return Capitalised(move.reason);
+    case TypedMove::Verdict::Illegal:
+      return "Mossa non permessa";
+    case TypedMove::Verdict::Legal:
+      return "Mossa permessa: premi Invio";
+  }
+  return {};
+}

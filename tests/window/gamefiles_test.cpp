@@ -1,0 +1,409 @@
+// The commands for games and positions as text, driven as a person drives
+// them: shortcuts on a shown window whatever control has the focus, the
+// move list's context menu, the chooser, a dropped file, the command line's
+// file; every bad input with its message.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QUrl>
+
+#include "ChessBrd/notation/pgn.h"
+#include "ChessPrg/gamechooser.h"
+#include "ChessPrg/gamefiles.h"
+#include "tests/window/windowfixture.h"
+
+namespace {
+
+const char* const kThreeGames =
+    "[Event \"Torneo\"]\n[White \"Rossi\"]\n[Black \"Bianchi\"]\n[Result \"1-0\"]\n"
+    "[Date \"2024.03.01\"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n\n"
+    "[Event \"Torneo\"]\n[White \"Verdi\"]\n[Black \"Neri\"]\n[Result \"*\"]\n\n"
+    "1. d4 {la partita di donna} d5 2. c4 (2. Nf3) e6 *\n\n"
+    "[Event \"Lampo\"]\n[White \"Gialli\"]\n[Black \"Blu\"]\n[Result \"0-1\"]\n\n"
+    "1. f3 e5 2. g4 Qh4# 0-1\n";
+
+class GameFilesTest : public WindowTest {
+ protected:
+  // A shown, active window whose dialogs answer at once.
+  void OpenShown() {
+    Open();
+    BothHuman();
+    Files().AskSaveFileName = [this](const QString& suggested) {
+      Suggested = suggested;
+      return SaveAnswer;
+    };
+    Files().AskOpenFileName = [this](const QString&) { return OpenAnswer; };
+    Files().ChooseGame = [this](const std::vector<notation::PgnGameInfo>& games) {
+      Offered = games;
+      return ChooseAnswer;
+    };
+    Window->show();
+    QApplication::setActiveWindow(Window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  }
+  TGameFiles& Files() { return *Window->GameFiles; }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    QFile file(Folder() + name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return Folder() + name;
+  }
+  static QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // Presses keys where the focus is, as the keyboard does.
+  static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  }
+  static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+  static void SetClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+  QString SaveAnswer, OpenAnswer, Suggested;
+  int ChooseAnswer = -1;
+  std::vector<notation::PgnGameInfo> Offered;
+};
+
+TEST_F(GameFilesTest, CopyShortcutsWorkWhateverControlHasTheFocus) {
+  OpenShown();
+  Play({{E2, E4}, {E7, E5}});
+  const QString fen = QString::fromStdString(Board().Fen());
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           Window->ButtonBack, Window->ButtonForward, Window->Buttonnew, Window->ListBox1,
+           Window->RadioGroup1->Item(0), Window->CheckBoxWhiteOnTop, Window->ComboBox1,
+           Window->CheckBoxLines, Window->ButtonStop, Window->ComboBox2, Window->ButtonMove,
+           Window->Button1}) {
+    w->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+    SetClipboard("vuoto");
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), fen) << w->objectName().toStdString();
+    SetClipboard("vuoto");
+    Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Clipboard().endsWith("1. e4 e5 *\n")) << w->objectName().toStdString();
+  }
+  // With a line chosen in the list too.
+  Window->ListBox1->setFocus();
+  Window->ListBox1->setCurrentRow(1);
+  SetClipboard("vuoto");
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard(), fen);
+  // The spin edit's own text editing keeps its copy and paste.
+  Window->SpinEdit1->setFocus();
+  Window->SpinEdit1->selectAll();
+  SetClipboard("vuoto");
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard(), "3");
+  // The list kept its lines: its own copy did not run, nor a click.
+  EXPECT_EQ(ListLines().size(), 2);
+  EXPECT_EQ(QString::fromStdString(Board().Fen()), fen);
+}
+
+TEST_F(GameFilesTest, CtrlSSavesTheGameAsPgnUnderANameFromTheDate) {
+  OpenShown();
+  Play({{E2, E4}, {C7, C5}, {G1, F3}});
+  SaveAnswer = Folder() + "mia";  // no extension: .pgn is added
+  Window->ListBox1->setFocus();
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(
+      QRegularExpression("/partita-\\d{4}-\\d\\d-\\d\\d-\\d{4}\\.pgn$").match(Suggested).hasMatch())
+      << Suggested.toStdString();
+  const QByteArray saved = Read(Folder() + "mia.pgn");
+  const std::vector<notation::PgnReading> games = notation::ReadPgn(saved.toStdString());
+  ASSERT_EQ(games.size(), 1u);
+  ASSERT_TRUE(games[0].ok());
+  EXPECT_EQ(games[0].game.record, Board().Game());
+  EXPECT_EQ(games[0].game.Tag("White"), "Umano");
+  EXPECT_EQ(games[0].game.Tag("Black"), "Umano");
+  EXPECT_EQ(games[0].game.Tag("Result"), "*");
+  EXPECT_TRUE(Messages.isEmpty());
+  // No temporary file stays behind.
+  EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{"mia.pgn"});
+
+  // The players are who plays each side; the engines by their names.
+  Window->RadioGroup1->Item(1)->click();
+  EXPECT_NE(Files().PgnText().indexOf("[Black \"Olvek\"]"), -1);
+  Window->ComboBox2->setCurrentIndex(1);
+  EXPECT_NE(Files().PgnText().indexOf("[Black \"Casuale\"]"), -1);
+  EXPECT_NE(Files().PgnText().indexOf("[White \"Umano\"]"), -1);
+
+  // A place that cannot be written is said, and nothing is written.
+  SaveAnswer = Folder() + "manca/partita.pgn";
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Messages, QStringList{QString::fromUtf8("Impossibile salvare la partita in «") +
+                                  QDir::toNativeSeparators(SaveAnswer) +
+                                  QString::fromUtf8("»: il file non si può scrivere.")});
+  // Cancelling the dialog does nothing.
+  Messages.clear();
+  SaveAnswer.clear();
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(GameFilesTest, CtrlOWithSeveralGamesOffersTheChooserAndLoadsTheChosen) {
+  OpenShown();
+  OpenAnswer = Write("tre.pgn", kThreeGames);
+  ChooseAnswer = 1;
+  Window->ButtonBack->setFocus();
+  Press(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(Offered.size(), 3u);
+  EXPECT_EQ(Offered[0].white, "Rossi");
+  EXPECT_EQ(Offered[0].black, "Bianchi");
+  EXPECT_EQ(Offered[0].result, "1-0");
+  EXPECT_EQ(Offered[0].date, "2024.03.01");
+  EXPECT_EQ(Offered[2].event, "Lampo");
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
+  EXPECT_EQ(ListLines(), (QStringList{"1. D2-D4", QString(14, ' ') + "D7-D5", "2. C2-C4",
+                                      QString(14, ' ') + "E7-E6"}));
+  EXPECT_EQ(Board().Fen(), "rnbqkbnr/ppp2ppp/4p3/3p4/2PP4/8/PP2PPPP/RNBQKBNR w KQkq - 0 3");
+  // Saving it again keeps its own players.
+  EXPECT_NE(Files().PgnText().indexOf("[White \"Verdi\"]"), -1);
+
+  // A cancelled choice leaves the board as it was.
+  ChooseAnswer = -1;
+  Press(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(ListLines().size(), 4);
+  EXPECT_EQ(Board().Fen(), "rnbqkbnr/ppp2ppp/4p3/3p4/2PP4/8/PP2PPPP/RNBQKBNR w KQkq - 0 3");
+}
+
+TEST_F(GameFilesTest, ALoadedGameIsNavigatedAsAGamePlayedByHand) {
+  OpenShown();
+  ASSERT_TRUE(Window->OpenGameFile(Write("uno.pgn", "1. e4 e5 2. Nf3 Nc6 3. Bb5 *\n")));
+  ASSERT_EQ(ListLines().size(), 5);
+  const std::string last = Board().Fen();
+  Window->ButtonBack->click();
+  EXPECT_EQ(Board().Fen(), "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  Window->ButtonForward->click();
+  EXPECT_EQ(Board().Fen(), last);
+  Window->ListBox1->setCurrentRow(0);
+  Window->ListBox1Click();
+  EXPECT_EQ(Board().Fen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  // A move from there replaces the rest, as by hand.
+  ASSERT_TRUE(Board().HumanMove(C7, C5));
+  EXPECT_EQ(ListLines(), (QStringList{"1. E2-E4", QString(14, ' ') + "C7-C5"}));
+}
+
+TEST_F(GameFilesTest, TheComputerAnswersALoadedGameWhenItIsToMove) {
+  OpenShown();
+  Window->RadioGroup1->Item(1)->click();  // the built-in engine plays Black
+  ASSERT_TRUE(Window->OpenGameFile(Write("uno.pgn", "1. e4 e5 2. Nf3 *\n")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ListLines().size() == 4; }, 10000));
+  EXPECT_TRUE(Board().WhiteToMove());
+
+  // The random engine answers at once, as after any move.
+  Window->ComboBox2->setCurrentIndex(1);
+  ASSERT_TRUE(Window->OpenGameFile(Write("due.pgn", "1. d4 d5 2. c4 *\n")));
+  EXPECT_EQ(ListLines().size(), 4);
+  EXPECT_TRUE(Board().WhiteToMove());
+}
+
+TEST_F(GameFilesTest, AGameThatEndsInMateLoadsWithoutTheMessageOrANewGame) {
+  OpenShown();
+  ChooseAnswer = 0;
+  ASSERT_TRUE(Window->OpenGameFile(Write("tre.pgn", kThreeGames)));
+  EXPECT_TRUE(Messages.isEmpty());
+  EXPECT_EQ(ListLines().size(), 7);
+  EXPECT_EQ(Board().Fen(), "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 0 4");
+  EXPECT_NE(Files().PgnText().indexOf("4. Qxf7# 1-0"), -1);
+}
+
+// From the mate message until the next move the list shows the finished
+// game, and saving or copying takes it, with its result.
+TEST_F(GameFilesTest, AFinishedGameIsSavedAndCopiedUntilTheNextMove) {
+  OpenShown();
+  Play({{F2, F3}, {E7, E5}, {G2, G4}, {D8, H4}});
+  ASSERT_EQ(Messages, QStringList{"Scacco matto!"});
+  ASSERT_EQ(ListLines().size(), 4);
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard(), "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
+  Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(Clipboard().contains("[Result \"0-1\"]"));
+  EXPECT_TRUE(Clipboard().endsWith("1. f3 e5 2. g4 Qh4# 0-1\n")) << Clipboard().toStdString();
+  SaveAnswer = Folder() + "matto.pgn";
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Read(SaveAnswer).endsWith("1. f3 e5 2. g4 Qh4# 0-1\n"));
+  // The next move begins the new game, and that is what is copied now.
+  Play({{D2, D4}});
+  Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(Clipboard().endsWith("1. d4 *\n")) << Clipboard().toStdString();
+}
+
+TEST_F(GameFilesTest, CtrlVPastesAPositionOrAGame) {
+  OpenShown();
+  SetClipboard("  r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n");
+  Window->ListBox1->setFocus();
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
+  EXPECT_EQ(Board().Fen(), "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  EXPECT_TRUE(ListLines().isEmpty());
+  ASSERT_TRUE(Board().HumanMove(F1, B5));
+  EXPECT_EQ(ListLines(), QStringList{"3. F1-B5"});
+
+  SetClipboard("1. e4 c5 2. Nf3 d6");
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(ListLines().size(), 4);
+  EXPECT_EQ(Board().Fen(), "rnbqkbnr/pp2pppp/3p4/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3");
+}
+
+TEST_F(GameFilesTest, BadInputIsSaidOnceAndLeavesTheGameAsItWas) {
+  OpenShown();
+  Play({{E2, E4}, {E7, E5}});
+  const std::string fen = Board().Fen();
+  const QString missing = Folder() + "non-esiste.pgn";
+  const QString binary = Write("binario.pgn", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  const QString empty = Write("vuoto.pgn", "");
+  const QString illegal =
+      Write("illegale.pgn", "[White \"Rossi\"]\n[Black \"Bianchi\"]\n\n1. e4 e5\n2. Nf3 Nf9 *\n");
+  const QString badFen = Write("fen.pgn", "[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n*\n");
+  const QString folder = Folder();
+  const struct {
+    QString path;
+    QString message;
+  } files[] = {
+      {missing, QString::fromUtf8("Impossibile aprire «%1»: il file non esiste.")
+                    .arg(QDir::toNativeSeparators(missing))},
+      {folder, QString::fromUtf8("Impossibile aprire «%1»: il file non si può leggere.")
+                   .arg(QDir::toNativeSeparators(folder))},
+      {binary, QString::fromUtf8("Il file «%1» non è un file di testo: non contiene partite PGN.")
+                   .arg(QDir::toNativeSeparators(binary))},
+      {empty, QString::fromUtf8("Il file «%1» non contiene partite PGN.")
+                  .arg(QDir::toNativeSeparators(empty))},
+      {illegal,
+       QString::fromUtf8(
+           "Partita 1 (Rossi \u2013 Bianchi), riga 5, mossa «2... Nf9»: non è una mossa.")},
+      {badFen, QString::fromUtf8("Partita 1, riga 1, tag FEN: FEN non valida: campo «disposizione "
+                                 "dei pezzi» («8/8/8/8/8/8/8/8»): serve esattamente un re bianco "
+                                 "e un re nero.")},
+  };
+  for (const auto& c : files) {
+    Messages.clear();
+    EXPECT_FALSE(Window->OpenGameFile(c.path));
+    EXPECT_EQ(Messages, QStringList{c.message});
+    EXPECT_EQ(Board().Fen(), fen);
+    EXPECT_EQ(ListLines().size(), 2);
+  }
+  const struct {
+    QString text;
+    QString message;
+  } pastes[] = {
+      {"", QString::fromUtf8("Gli appunti non contengono una posizione FEN né una partita PGN.")},
+      {"8/8/8/8/8/8/8/8 w - - 0 1",
+       QString::fromUtf8("FEN non valida: campo «disposizione dei pezzi» («8/8/8/8/8/8/8/8»): "
+                         "serve esattamente un re bianco e un re nero")},
+      {"{ solo un commento }",
+       QString::fromUtf8("Il testo degli appunti non contiene partite PGN.")},
+      {"Buongiorno a tutti",
+       QString::fromUtf8("Partita 1, riga 1, mossa «1. Buongiorno»: non è una mossa.")},
+  };
+  for (const auto& c : pastes) {
+    Messages.clear();
+    SetClipboard(c.text);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Messages, QStringList{c.message});
+    EXPECT_EQ(Board().Fen(), fen);
+    EXPECT_EQ(ListLines().size(), 2);
+  }
+}
+
+TEST_F(GameFilesTest, ADroppedPgnFileOpens) {
+  OpenShown();
+  const QString path = Write("lasciata.pgn", "1. c4 e5 *\n");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Folder() + "altro.txt"), QUrl::fromLocalFile(path)});
+  const QPoint at(200, 200);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Window.get(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Window.get(), &drop);
+  EXPECT_EQ(ListLines(), (QStringList{"1. C2-C4", QString(14, ' ') + "E7-E5"}));
+  // Other files are not taken.
+  QMimeData text;
+  text.setUrls({QUrl::fromLocalFile(Folder() + "altro.txt")});
+  QDragEnterEvent other(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  other.ignore();
+  QApplication::sendEvent(Window.get(), &other);
+  EXPECT_FALSE(other.isAccepted());
+}
+
+TEST_F(GameFilesTest, TheMoveListsContextMenuHoldsTheCommandsAndTakesMoreSections) {
+  OpenShown();
+  Play({{D2, D4}});
+  bool extraRan = false;
+  auto* extra = new QAction("Altro", Window.get());
+  QObject::connect(extra, &QAction::triggered, [&] { extraRan = true; });
+  Window->ListMenuSections.push_back([extra](QMenu& menu) { menu.addAction(extra); });
+
+  QWidget* viewport = Window->ListBox1->viewport();
+  QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, QPoint(40, 40));
+  // A press of the right button raises the context menu on release or press,
+  // as the platform has it.
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(40, 40),
+                              viewport->mapToGlobal(QPoint(40, 40)));
+  QApplication::sendEvent(viewport, &menuEvent);
+  ASSERT_NE(Window->ListMenu, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window->ListMenu->isVisible(); }, 2000));
+  QStringList texts;
+  for (const QAction* a : Window->ListMenu->actions())
+    texts << (a->isSeparator() ? QString("--") : a->text() + " " + a->shortcut().toString());
+  EXPECT_EQ(texts, (QStringList{QString::fromUtf8("Salva partita\u2026 Ctrl+S"),
+                                QString::fromUtf8("Apri partita\u2026 Ctrl+O"),
+                                "Copia posizione (FEN) Ctrl+C", "Copia partita (PGN) Ctrl+Shift+C",
+                                "Incolla posizione o partita Ctrl+V", "--",
+                                QString::fromUtf8("Motori e forza\u2026 Ctrl+E"), "--",
+                                "Evidenzia l'ultima mossa ", "Evidenzia lo scacco ",
+                                "Animazione lenta ", "--",
+                                QString::fromUtf8("Scrivi una mossa\u2026 Ctrl+M"),
+                                "Inizio della partita Home", "Fine della partita End",
+                                "Gira la scacchiera Ctrl+F", "--", "Altro "}));
+  SetClipboard("vuoto");
+  QAction* copy = Window->ListMenu->actions().at(2);
+  QTest::mouseClick(Window->ListMenu, Qt::LeftButton, Qt::NoModifier,
+                    Window->ListMenu->actionGeometry(copy).center());
+  EXPECT_EQ(Clipboard(), QString::fromStdString(Board().Fen()));
+  EXPECT_FALSE(extraRan);
+}
+
+TEST_F(GameFilesTest, TheChooserListsTheGamesAndOpensTheOneChosen) {
+  OpenShown();
+  const std::vector<notation::PgnGameInfo> games = notation::IndexPgn(kThreeGames);
+  TGameChooser chooser(Window.get(), games);
+  chooser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+  QTableWidget* table = chooser.Table();
+  ASSERT_EQ(table->rowCount(), 3);
+  QStringList header, second;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    header << table->horizontalHeaderItem(c)->text();
+    second << table->item(1, c)->text();
+  }
+  EXPECT_EQ(header, (QStringList{"Bianco", "Nero", "Risultato", "Data", "Evento"}));
+  EXPECT_EQ(second, (QStringList{"Verdi", "Neri", "*", "", "Torneo"}));
+  EXPECT_EQ(chooser.ChosenIndex(), 0);
+  // The keyboard: down one line, Enter.
+  table->setFocus();
+  QTest::keyClick(table, Qt::Key_Down);
+  QTest::keyClick(table, Qt::Key_Return);
+  EXPECT_EQ(chooser.result(), QDialog::Accepted);
+  EXPECT_EQ(chooser.ChosenIndex(), 1);
+  // The mouse: a double click on a line.
+  chooser.show();
+  const QRect cell = table->visualItemRect(table->item(2, 0));
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(chooser.result(), QDialog::Accepted);
+  EXPECT_EQ(chooser.ChosenIndex(), 2);
+}
+
+}  // namespace
