@@ -212,7 +212,10 @@ class GameSoak {
       const int until = FShuffled++ % 2 == 0 ? 257 + Below(3) : 250 + Below(6);
       while (FBoard.CurrentMove() < until && !Over() && !Faulted()) Shuffle();
     }
-    FBoard.SetSearchDepth(1 + Below(2));
+    // After a long shuffle most pieces stand on open lines, and the capture
+    // search of a two-ply search there can run for a minute: those games
+    // are played at one ply.
+    FBoard.SetSearchDepth(kind == Kind::ShuffledPastTheTable ? 1 : 1 + Below(2));
     const bool engineBoth = kind == Kind::EngineAgainstItself ||
                             (kind == Kind::ShuffledPastTheTable && Chance(0.5));
     const bool engineWhite = engineBoth || Chance(0.5);
@@ -491,9 +494,7 @@ TEST(GameSoak, LongGamesOfTheEngineEndRightAndStayWhole) {
   static const Kind kinds[] = {Kind::EngineAgainstItself, Kind::EngineAgainstRandom,
                                Kind::ShuffledPastTheTable, Kind::EngineAgainstRandom};
   for (std::uint64_t i = 0; i < games && !soak.Faulted(); ++i) {
-    auto t0 = std::chrono::steady_clock::now();
     soak.Play(kinds[i % 4]);
-    std::printf("DBG game %d kind %d %lld ms\n", int(i), int(i%4), (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()-t0).count());
     watchdog.Beat();
   }
   const Figures& f = soak.Totals();
