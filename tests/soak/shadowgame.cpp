@@ -43,17 +43,46 @@ ShadowGame::ShadowGame() : FBoard(std::make_unique<TChessBrd>()) {
 ShadowGame::~ShadowGame() = default;
 
 void ShadowGame::Reset() {
+  Load("", {});
+}
+
+bool ShadowGame::Load(const std::string& startFen,
+                      const std::vector<std::pair<Square, Square>>& moves) {
+  FStartFen = startFen;
   FMoves.clear();
-  FBoard->NewGame();
-  FBoardAt = 0;
-  FStates.assign(1, BoardState::Of(*FBoard));
+  if (startFen.empty()) {
+    FBoard->NewGame();
+  } else if (FBoard->SetFen(startFen)) {
+    FStartFen.clear();
+    FBoard->NewGame();
+    FFirst = 0;
+    FBoardAt = 0;
+    FStates.assign(1, BoardState::Of(*FBoard));
+    return false;
+  }
+  FFirst = FBoard->WhiteToMove() ? 0 : 1;
+  FBoardAt = FFirst;
+  FStates.assign(FFirst + 1, BoardState::Of(*FBoard));
+  if (FFirst == 1) FMoves.emplace_back(None, None);
   FLastEnd = End::None;
+  for (const auto& [from, to] : moves)
+    if (!Play(FMoves.size(), from, to)) return false;
+  FLastEnd = End::None;
+  return true;
+}
+
+std::vector<std::pair<Square, Square>> ShadowGame::MovesMade() const {
+  return {FMoves.begin() + std::ptrdiff_t(FFirst), FMoves.end()};
 }
 
 void ShadowGame::ReplayTo(std::size_t halfMoves) {
   if (FBoardAt == halfMoves) return;
-  FBoard->NewGame();
-  FBoardAt = 0;
+  if (FStartFen.empty()) {
+    FBoard->NewGame();
+  } else {
+    FBoard->SetFen(FStartFen);
+  }
+  FBoardAt = FFirst;
   for (; FBoardAt < halfMoves; ++FBoardAt) {
     const auto [from, to] = FMoves[FBoardAt];
     FBoard->MakeMove(from, to);
@@ -61,7 +90,7 @@ void ShadowGame::ReplayTo(std::size_t halfMoves) {
 }
 
 bool ShadowGame::Play(std::size_t at, Square from, Square to) {
-  if (at > FMoves.size()) return false;
+  if (at > FMoves.size() || at < FFirst) return false;
   ReplayTo(at);
   FEventEnd = End::None;
   if (!FBoard->MakeMove(from, to)) return false;
@@ -79,8 +108,10 @@ std::vector<std::string> ShadowGame::ListLines() const {
   lines.reserve(FMoves.size());
   for (std::size_t i = 0; i < FMoves.size(); ++i) {
     const bool white = i % 2 == 0;
-    std::string line = white ? std::to_string(i / 2 + 1) + ". " : std::string(14, ' ');
-    line += SquareName(FMoves[i].first) + "-" + SquareName(FMoves[i].second);
+    std::string line = white ? std::to_string(i / 2 + std::size_t(FBoard->FirstMoveNumber())) + ". "
+                             : std::string(14, ' ');
+    line += FMoves[i].first == None ? std::string("...")
+                                    : SquareName(FMoves[i].first) + "-" + SquareName(FMoves[i].second);
     lines.push_back(std::move(line));
   }
   return lines;

@@ -40,6 +40,16 @@ class ShadowGame {
 
   // A new game from the initial position.
   void Reset();
+  // A game from a FEN start (empty: the initial position) with its moves,
+  // replayed through MakeMove; false when the start or a move is refused.
+  // A game that begins with Black's move counts White's half-move before
+  // it, as the board does: the first half-move made is then half-move 2.
+  bool Load(const std::string& startFen, const std::vector<std::pair<Square, Square>>& moves);
+  // The moves made, without the place-holder of a game begun by Black.
+  std::vector<std::pair<Square, Square>> MovesMade() const;
+  const std::string& StartFen() const { return FStartFen; }
+  // The first half-move the game can show: 0, or 1 for a game begun by Black.
+  std::size_t First() const { return FFirst; }
   // The move made in the position after `at` half-moves (at <= Size()); the
   // moves that followed that position are dropped. False, with nothing
   // changed, when the rules refuse the move there.
@@ -52,7 +62,8 @@ class ShadowGame {
   // How the last move played ended the game, if it did.
   End LastEnd() const { return FLastEnd; }
   // The move list as the board writes it: "n. E2-E4" for White, 14 spaces
-  // and "E7-E5" for Black.
+  // and "E7-E5" for Black, "n. ..." for White's move before a game begun by
+  // Black, numbered from the start's move number.
   std::vector<std::string> ListLines() const;
 
   // The replay board, standing at the end of the game.
@@ -62,6 +73,8 @@ class ShadowGame {
   void ReplayTo(std::size_t halfMoves);
 
   std::unique_ptr<TChessBrd> FBoard;
+  std::string FStartFen;
+  std::size_t FFirst = 0;
   std::size_t FBoardAt = 0;  // half-moves of this game the replay board has made
   std::vector<std::pair<Square, Square>> FMoves;
   std::vector<BoardState> FStates;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -34,6 +35,10 @@ void Handler(QtMsgType type, const QMessageLogContext& context, const QString& m
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window remembers choices (engines and their strength, display
+  // options): the soak's go to a folder of its own, not the user's.
+  const QTemporaryDir settings;
+  qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
   gDefault = qInstallMessageHandler(Handler);
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

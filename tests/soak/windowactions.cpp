@@ -248,10 +248,19 @@ void ClickInTheList(WindowSoak& s) {
     list->scrollToItem(item);
     p = list->visualItemRect(item).center();
   }
-  const QModelIndex index = list->indexAt(p);
-  if (index.isValid()) s.Navigates(index.row() + 1);
+  // The line is the one the list reports clicked, which the window's
+  // handler reads before this slot runs: the computer's moves made while
+  // the button was down refill the list (another line may stand under the
+  // mouse by then), and so may a move that the handler's stop lets in.
+  int row = -1;
+  const QMetaObject::Connection clicked = QObject::connect(
+      list, &QListWidget::clicked, [&](const QModelIndex& index) { row = index.row(); });
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, p);
-  if (index.isValid()) s.StopsTheComputer();
+  QObject::disconnect(clicked);
+  if (row >= 0) {
+    s.Navigates(row + 1);
+    s.StopsTheComputer();
+  }
 }
 
 // Navigation by the list's own keys reaches the model through the list's

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QMessageBox>
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ChessPrg/enginechoice.h"
+#include "ChessPrg/gamefiles.h"
 #include "ChessPrg/image.h"
 #include "ChessPrg/radiogroup.h"
 #include "platform/canvas.h"
@@ -92,6 +95,20 @@ void WindowSoak::Open() {
     Fault("the engine thread did not start with the first paint");
   InstallHooks();
   ResetModel();
+  // The dialogs for a file to save to and to open are answered with one
+  // file of the soak's own.
+  FWindow->GameFiles->AskSaveFileName = [this](const QString&) { return GameFilePath(); };
+  FWindow->GameFiles->AskOpenFileName = [this](const QString&) { return GameFilePath(); };
+  FWindow->GameFiles->ChooseGame = [](const std::vector<notation::PgnGameInfo>&) { return 0; };
+  // Every engine found plays fast: a short time per move.
+  TEngineChoice& engines = *FWindow->EngineChoice;
+  const auto listed = engines.OnEnginesChanged;
+  engines.OnEnginesChanged = [this, listed] {
+    if (listed) listed();
+    for (const TEngineIdentity& e : FWindow->EngineChoice->Engines())
+      FWindow->EngineChoice->SetStrength(e.Path, {50, 0});
+  };
+  FHaveExternalEngine = QFileInfo("/usr/games/stockfish").isExecutable();
   FPainter->SetSquareLight(Board().SquareLight());
   FPainter->SetSquareDark(Board().SquareDark());
 }
@@ -118,6 +135,13 @@ void WindowSoak::InstallHooks() {
   board.OnDragDrop = [this](TObject*, TObject*, int x, int y) { OnDrop(x, y); };
   const auto windowMessage = FWindow->ShowMessage;
   FWindow->ShowMessage = [this, windowMessage](const QString& text) {
+    if (text != "Scacco matto!" && text != "Stallo. Partita pari.") {
+      // Not a game's end: a load refused, an engine given up.
+      ++FFigures.OtherMessages;
+      FLog.Add("  message " + text.toStdString());
+      if (FLoading) Fault("loading a game the window itself wrote was refused: " + text.toStdString());
+      return;
+    }
     OnMessage(text);
     // Half of the messages are shown for real and answered by a click a
     // moment later: the board waits inside the box's own event loop.
@@ -240,6 +264,8 @@ bool WindowSoak::ComputerToMove() const {
 
 bool WindowSoak::ComputerMustMove() const {
   if (!ComputerToMove() || FGame.LastEnd() != ShadowGame::End::None) return false;
+  // A position set up without a move left: the engine comes to rest.
+  if (LegalMoves().empty()) return false;
   if (FWindow->ChessBrd1->CustomEngine()) return !FHalted;
   return FBuiltIn == BuiltInState::Running;
 }
@@ -289,7 +315,8 @@ void WindowSoak::ApplyNavigation() {
   if (!FNavigation) return;
   const long target = *FNavigation;
   FNavigation.reset();
-  if (FGame.Size() > 0 && target >= 0 && std::size_t(target) <= FGame.Size())
+  if (FGame.Size() > FGame.First() && target >= long(FGame.First()) &&
+      std::size_t(target) <= FGame.Size())
     FShown = std::size_t(target);
   FLastMove.reset();
 }
@@ -345,8 +372,12 @@ void WindowSoak::OnMove(Square from, Square to) {
   const bool computerSide = white ? b.ComputerPlaysWhite() : b.ComputerPlaysBlack();
   switch (by) {
     case Mover::Person:
-      if (!FDropUnderWay || from != Access::DragFrom(b) || to != Access::DragTo(b))
+      if (FTypedUnderWay) {
+        if (FTyped != std::make_pair(from, to)) Fault(what + ": not the move typed");
+        ++FFigures.TypedMoves;
+      } else if (!FDropUnderWay || from != Access::DragFrom(b) || to != Access::DragTo(b)) {
         Fault(what + ": a move that came from no drop and no engine");
+      }
       if (FDropMove) Fault(what + ": a second move from one drop");
       FDropMove = std::make_pair(from, to);
       ++FFigures.PersonMoves;
@@ -355,7 +386,7 @@ void WindowSoak::OnMove(Square from, Square to) {
       if (!computerSide) Fault(what + ": the computer moved for a side a person plays");
       if (FBuiltIn == BuiltInState::Stopped)
         Fault(what + ": the built-in engine moved after it was stopped");
-      ++FFigures.BuiltInMoves;
+      ++(b.Engine().BuiltIn() ? FFigures.BuiltInMoves : FFigures.ExternalMoves);
       break;
     case Mover::Custom:
       if (!computerSide) Fault(what + ": the computer moved for a side a person plays");
@@ -401,6 +432,9 @@ void WindowSoak::OnMessage(const QString& text) {
   // until the next refresh.
   CheckLists();
   FFinishedList = FGame.ListLines();
+  FFinishedStart = FGame.StartFen();
+  FFinishedMoves = FGame.MovesMade();
+  FFinishedEnd = FGame.After(FGame.Size());
   FListStale = true;
   // The window starts a new game as soon as the message is answered; its
   // stop leaves the custom engine silent.
@@ -539,6 +573,11 @@ void WindowSoak::CheckControls() {
     Fault("ComputerPlaysWhite does not follow the lower radio group");
   if (b.CustomEngine() != (w.ComboBox2->currentIndex() == 1))
     Fault("CustomEngine does not follow the engine drop-down");
+  // The random engine's entry leaves the board's engine as it was; the
+  // built-in one's and every UCI engine's choose it.
+  const int chosen = w.ComboBox2->currentIndex();
+  if ((chosen == 0 && !b.Engine().BuiltIn()) || (chosen >= 2 && b.Engine().BuiltIn()))
+    Fault("the board's engine is not the one chosen in the engine drop-down");
   if (b.WhiteOnTop() != w.CheckBoxWhiteOnTop->isChecked())
     Fault("WhiteOnTop does not follow its check box");
   if ((b.DisplayCoords() != CoordSet{}) != w.CheckBoxCoords->isChecked())
@@ -557,6 +596,9 @@ void WindowSoak::CheckControls() {
 void WindowSoak::CheckPixels() {
   TChessBrd& b = Board();
   if (b.Dragging()) return;  // a drag under way shows its own picture
+  // The highlights mark the last move and a check, which a fresh paint of
+  // the position alone cannot know.
+  if (b.HighlightLastMove() || b.HighlightCheck()) return;
   TForm1& w = *FWindow;
   FPainter->SetWhiteOnTop(b.WhiteOnTop());
   FPainter->SetDisplayCoords(b.DisplayCoords());
@@ -600,6 +642,73 @@ void WindowSoak::CheckPixels() {
           std::to_string(first.y()) + "), square " + SquareName(s) + "; pictures in " +
           dir.toStdString() + "/soak-shown.png and soak-fresh.png");
   }
+}
+
+// ---- Games as text ------------------------------------------------------------
+
+WindowSoak::Copied WindowSoak::WhatACopyTakes(bool pgn) const {
+  Copied c;
+  c.Pgn = pgn;
+  if (FListStale) {
+    c.StartFen = FFinishedStart;
+    c.Moves = FFinishedMoves;
+    c.Finished = true;
+    c.Shown = FFinishedEnd;
+  } else {
+    c.StartFen = FGame.StartFen();
+    c.Moves = FGame.MovesMade();
+    c.Shown = FGame.After(FShown);
+  }
+  return c;
+}
+
+QString WindowSoak::GameFilePath() const {
+  return QDir::temp().filePath(QString("soak-game-%1.pgn").arg(QCoreApplication::applicationPid()));
+}
+
+void WindowSoak::Loads(const Copied& copied, const std::function<void()>& load) {
+  FLog.Add("  loads " + std::string(copied.Pgn ? "a game of " : "the position ") +
+           std::to_string(copied.Moves.size()) + " half-moves" +
+           (copied.Finished ? ", finished" : ""));
+  FLoading = true;
+  load();
+  FLoading = false;
+  if (FFaulted) return;
+  ++FFigures.GamesLoaded;
+  // The board stops its engine before it replays the game.
+  StopsTheComputer();
+  FLastMove.reset();
+  FListStale = false;
+  FEndUnannounced = false;
+  const bool replayed = copied.Pgn ? FGame.Load(copied.StartFen, copied.Moves)
+                                   : FGame.Load(copied.Text, {});
+  if (!replayed) {
+    Fault("the soak's own replay refuses the game it copied");
+    return;
+  }
+  FShown = FGame.Size();
+  const BoardState& start = FGame.After(FShown);
+  if (!copied.Pgn && (start.Placement != copied.Shown.Placement ||
+                      start.WhiteToMove != copied.Shown.WhiteToMove ||
+                      start.Castling.Bits != copied.Shown.Castling.Bits))
+    Fault("the FEN the window copied does not give back the position it showed:\n  copied " +
+          copied.Shown.Describe() + "  read " + start.Describe());
+  // A game still going on goes on, as after a person's move.
+  if (!copied.Finished) {
+    FHalted = false;
+    AsksTheComputer();
+  }
+}
+
+void WindowSoak::Types(std::pair<Square, Square> move) {
+  FTypedUnderWay = true;
+  FTyped = move;
+  // As a drop: HumanMove stops the engine, makes the move and hands the
+  // turn on.
+  FDropUnderWay = true;
+  FDropAsked = false;
+  FHalted = false;
+  if (!Board().CustomEngine()) FBuiltIn = BuiltInState::Running;
 }
 
 }  // namespace soak

@@ -37,6 +37,10 @@ struct SoakFigures {
   std::uint64_t PersonMoves = 0;
   std::uint64_t BuiltInMoves = 0;
   std::uint64_t CustomMoves = 0;
+  std::uint64_t ExternalMoves = 0;
+  std::uint64_t TypedMoves = 0;
+  std::uint64_t GamesLoaded = 0;
+  std::uint64_t OtherMessages = 0;
   std::uint64_t GamesEnded = 0;
   std::uint64_t Mates = 0;
   std::uint64_t BoxesShown = 0;
@@ -114,6 +118,28 @@ class WindowSoak {
   void ForgetDrop() { FDropMove.reset(); }
   std::uint64_t PersonMoves() const { return FFigures.PersonMoves; }
 
+  // A copy (clipboard) or save (file) of the game or of the position: what
+  // loading it again must give.
+  struct Copied {
+    std::string Text;
+    bool Pgn = true;
+    std::string StartFen;
+    std::vector<std::pair<Square, Square>> Moves;
+    bool Finished = false;
+    BoardState Shown;  // a FEN's position
+  };
+  Copied WhatACopyTakes(bool pgn) const;
+  // Runs load (a paste, an open, a drop) and settles what the game loaded
+  // tells the model: the board must hold exactly the copied game, shown at
+  // its end; a game still going on goes on.
+  void Loads(const Copied& copied, const std::function<void()>& load);
+  // A typed move is about to be entered: the move the entry will make.
+  void Types(std::pair<Square, Square> move);
+  void TypingDone() { FTypedUnderWay = false; FTyped.reset(); }
+  // The path the save and open dialogs are answered with.
+  QString GameFilePath() const;
+  bool HaveExternalEngine() const { return FHaveExternalEngine; }
+
   // Lets the event loop run until the computer has moved, when the model
   // says it must; a computer that does not is a fault.
   void WaitForTheComputer();
@@ -158,6 +184,14 @@ class WindowSoak {
   bool FHalted = true;  // the custom engine stays silent until a person moves
   std::optional<std::pair<Square, Square>> FCustomAsked;
   bool FDropUnderWay = false;
+  bool FTypedUnderWay = false;
+  std::optional<std::pair<Square, Square>> FTyped;
+  bool FLoading = false;
+  bool FHaveExternalEngine = false;
+  // The game that the finished-game message kept.
+  std::string FFinishedStart;
+  std::vector<std::pair<Square, Square>> FFinishedMoves;
+  BoardState FFinishedEnd;
   // The drop's HumanMove has reached its ComputerMove: it has let the
   // custom engine speak and asked it.
   bool FDropAsked = false;
