@@ -132,10 +132,13 @@ void BoardKeys::GoToStart() {
   FWindow.UpdateListBox();
 }
 
-// The end of the game is the position after the move list's last line.
+// The end of the game is the position after the move list's last line,
+// read once the engine has stopped: an answer it had ready comes in with
+// the stop and is the game's last move.
 void BoardKeys::GoToEnd() {
   if (BoardBusy()) return;
   FWindow.TraceLine("key End");
+  FWindow.ChessBrd1->StopThinking();
   TStringList lines;
   FWindow.ChessBrd1->GetMoveList(lines);
   const int i = static_cast<int>(lines.size()) - 1;
