@@ -80,19 +80,16 @@ TEST(WindowSoak, NothingAPersonDoesBreaksTheGame) {
   }
 
   const soak::SoakFigures& f = s.Figures();
-  std::printf("window soak: %llu actions; moves by the person %llu, the built-in engine %llu, "
-              "the custom engine %llu; %llu games ended (%llu mates), %llu message boxes shown "
-              "and answered; longest game %zu half-moves; window reopened %llu times; %llu "
-              "pixel checks\n",
-              static_cast<unsigned long long>(f.Actions),
-              static_cast<unsigned long long>(f.PersonMoves),
-              static_cast<unsigned long long>(f.BuiltInMoves),
-              static_cast<unsigned long long>(f.CustomMoves),
-              static_cast<unsigned long long>(f.GamesEnded),
-              static_cast<unsigned long long>(f.Mates),
-              static_cast<unsigned long long>(f.BoxesShown), f.LongestGame,
-              static_cast<unsigned long long>(f.Reopened),
-              static_cast<unsigned long long>(f.PixelChecks));
+  using ull = unsigned long long;
+  std::printf("window soak: %llu actions; moves by the person %llu (%llu typed), the built-in "
+              "engine %llu, a UCI engine %llu, the custom engine %llu; %llu games ended (%llu "
+              "mates), %llu message boxes shown and answered; %llu games and positions loaded, "
+              "%llu other messages; %llu shortcuts, %llu display options toggled; longest game "
+              "%zu half-moves; window reopened %llu times; %llu pixel checks\n",
+              ull(f.Actions), ull(f.PersonMoves), ull(f.TypedMoves), ull(f.BuiltInMoves),
+              ull(f.ExternalMoves), ull(f.CustomMoves), ull(f.GamesEnded), ull(f.Mates),
+              ull(f.BoxesShown), ull(f.GamesLoaded), ull(f.OtherMessages), ull(f.Shortcuts),
+              ull(f.OptionsToggled), f.LongestGame, ull(f.Reopened), ull(f.PixelChecks));
   s.Close();
 }
 

@@ -1,13 +1,29 @@
 #include "tests/soak/windowactions.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QUrl>
 
+#include <cctype>
+
+#include "ChessPrg/boardkeys.h"
+#include "ChessPrg/displayoptions.h"
+#include "ChessPrg/gamefiles.h"
+#include "ChessPrg/moveentry.h"
 #include "ChessPrg/radiogroup.h"
 #include "tests/soak/boardaccess.h"
 
@@ -330,6 +346,275 @@ void Accuracy(WindowSoak& s) {
   s.Key(s.Window().SpinEdit1, s.Chance(0.5) ? Qt::Key_Up : Qt::Key_Down);
 }
 
+// ---- Commands: shortcuts and the move list's context menu ---------------------
+
+// Calls a function when an object is about to receive one type of event.
+class EventHook : public QObject {
+ public:
+  EventHook(QObject* target, QEvent::Type type, std::function<void()> call)
+      : FType(type), FCall(std::move(call)) {
+    target->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == FType && FCall) std::exchange(FCall, nullptr)();
+    return false;
+  }
+
+ private:
+  QEvent::Type FType;
+  std::function<void()> FCall;
+};
+
+// Runs one of the window's commands as a person does: its shortcut typed
+// at the control that has the focus, or its entry chosen in the move
+// list's context menu. atTrigger runs just before the command's own slot
+// would, and is where the model reads the board as that slot reads it.
+// Returns whether the command ran: a focused control that needs the key
+// (the spin edit's text takes Ctrl+C, the entry for a typed move takes
+// Esc) keeps it, as it does for a person.
+bool InListMenu(TForm1& w, QAction* action) {
+  QMenu menu;
+  for (const auto& section : w.ListMenuSections) section(menu);
+  return menu.actions().contains(action);
+}
+
+bool Command(WindowSoak& s, QAction* action, const std::function<void()>& atTrigger = {}) {
+  TForm1& w = s.Window();
+  bool ran = false;
+  const QMetaObject::Connection triggered =
+      QObject::connect(action, &QAction::triggered, [&] { ran = true; });
+  if (!action->shortcut().isEmpty() && (s.Chance(0.7) || !InListMenu(w, action))) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus != nullptr && focus->window() == &w ? focus : &w;
+    s.Log("  keys " + action->shortcut().toString().toStdString() + " at " +
+          target->objectName().toStdString());
+    // Keys reach the shortcut without the event loop running in between.
+    if (atTrigger) atTrigger();
+    QTest::keySequence(target, action->shortcut());
+  } else {
+    QListWidget* list = w.ListBox1;
+    const QPoint at(5 + s.Below(list->viewport()->width() - 10),
+                    5 + s.Below(list->viewport()->height() - 10));
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &request);
+    QMenu* menu = w.ListMenu;
+    if (menu != nullptr && menu->isVisible() && menu->actions().contains(action)) {
+      s.Log("  menu \"" + action->text().toStdString() + "\"");
+      // The click lets the event loop run before the menu sees it.
+      const EventHook hook(menu, QEvent::MouseButtonRelease, atTrigger);
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+    } else if (menu == nullptr || !menu->isVisible()) {
+      s.Fault("the move list's context menu did not open");
+    } else {
+      s.Fault("the move list's context menu lacks \"" + action->text().toStdString() + "\"");
+    }
+    if (menu != nullptr) menu->hide();
+  }
+  QObject::disconnect(triggered);
+  return ran;
+}
+
+QString ClipboardText() {
+  return QGuiApplication::clipboard()->text();
+}
+
+void CopyAndPaste(WindowSoak& s, bool pgn) {
+  TGameFiles& files = *s.Window().GameFiles;
+  QGuiApplication::clipboard()->setText("vuoto");
+  WindowSoak::Copied copied;
+  if (!Command(s, pgn ? files.CopyPgnAction : files.CopyFenAction,
+               [&] { copied = s.WhatACopyTakes(pgn); }))
+    return;
+  copied.Text = ClipboardText().toStdString();
+  if (copied.Text == "vuoto") {
+    s.Fault(std::string("the copy of the ") + (pgn ? "game" : "position") + " put nothing on the clipboard");
+    return;
+  }
+  if (pgn && copied.Finished && copied.Text.find("[Result \"*\"]") != std::string::npos)
+    s.Fault("the finished game was copied without its result:\n" + copied.Text);
+  // Pasted at once, or after the game has gone on for a moment.
+  if (s.Chance(0.4)) s.Pause(s.Below(60));
+  s.Loads(copied, [&] { return Command(s, files.PasteAction); });
+}
+
+void CopyPositionAndPaste(WindowSoak& s) {
+  CopyAndPaste(s, false);
+}
+
+void CopyGameAndPaste(WindowSoak& s) {
+  CopyAndPaste(s, true);
+}
+
+void SaveGame(WindowSoak& s) {
+  WindowSoak::Copied saved;
+  QFile::remove(s.GameFilePath());
+  if (!Command(s, s.Window().GameFiles->SaveAction, [&] { saved = s.WhatACopyTakes(true); })) {
+    s.Saved.reset();
+    return;
+  }
+  if (QFileInfo(s.GameFilePath()).size() <= 0) {
+    s.Fault("saving the game wrote no file");
+    return;
+  }
+  s.Saved = saved;
+}
+
+// The file saved last, opened with "Apri partita…" or dropped on the window.
+void OpenSavedGame(WindowSoak& s) {
+  if (!s.Saved) return;
+  TForm1& w = s.Window();
+  if (s.Chance(0.7)) {
+    s.Loads(*s.Saved, [&] { return Command(s, w.GameFiles->OpenAction); });
+    return;
+  }
+  s.Loads(*s.Saved, [&] {
+    s.Log("  file dropped on the window");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(s.GameFilePath())});
+    const QPoint at(w.width() / 2, w.height() / 2);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    return drop.isAccepted();
+  });
+}
+
+// Text that is neither a FEN nor a PGN game the rules accept: refused with
+// a message, and the game shown stays as it was.
+void PasteJunk(WindowSoak& s) {
+  static const char* const junk[] = {
+      "non è una partita",
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1",
+      "8/8/8/8/8/8/8/8 w - - 0 1",
+      "[Event \"x\"]\n\n1. e4 e5 2. Ke3 Kxe8 *\n",
+      "1. e4 e5 2. Qxf7 Ke7 3. Qxe8 *",
+      "\x01\x02\xff\xfe",
+  };
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(junk[s.Below(6)]));
+  s.ExpectsRefusal();
+  if (Command(s, s.Window().GameFiles->PasteAction) && s.Refusals() != 1)
+    s.Fault("pasting \"" + ClipboardText().toStdString() + "\" gave " +
+            std::to_string(s.Refusals()) + " messages, not one refusal");
+}
+
+// A move typed in the entry: opened with Ctrl+M or by typing its first
+// letter, written as coordinates in one of the ways the entry reads, and
+// played with Enter (or left with Esc, or a text that is no move).
+void TypeAMove(WindowSoak& s) {
+  TForm1& w = s.Window();
+  MoveEntry& entry = w.Keys().Entry();
+  const auto move = AnyLegalMove(s);
+  if (!move) return;
+  std::string text = SquareName(move->first) + (s.Chance(0.5) ? "-" : "") + SquareName(move->second);
+  if (s.Chance(0.5))
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (!entry.isVisible()) {
+    QWidget* focus = QApplication::focusWidget();
+    if (s.Chance(0.5) || qobject_cast<QLineEdit*>(focus) != nullptr ||
+        qobject_cast<QAbstractSpinBox*>(focus) != nullptr) {
+      Command(s, w.Keys().TypeMove);
+    } else {
+      // A letter that no control takes reaches the window, which opens the
+      // entry with it.
+      QTest::keyClick(focus != nullptr ? focus : &w, text[0]);
+      text.erase(0, 1);
+    }
+  } else {
+    entry.Line()->clear();
+  }
+  if (!entry.isVisible()) return;
+  s.Log("  types " + text);
+  QTest::keyClicks(entry.Line(), QString::fromStdString(text));
+  TChessBrd& b = s.Board();
+  const int ending = s.Below(10);
+  if (ending == 0) {
+    QTest::keyClick(entry.Line(), Qt::Key_Escape);
+    if (entry.isVisible()) s.Fault("Esc did not close the entry for a typed move");
+    return;
+  }
+  if (ending == 1) {
+    QTest::keyClicks(entry.Line(), "x9");  // no move in any notation
+    s.ForgetDrop();
+    QTest::keyClick(entry.Line(), Qt::Key_Return);
+    ExpectNoPersonMove(s, "typing a text that is no move");
+    return;
+  }
+  // The move is legal here and now: the entry plays it unless the
+  // computer is thinking or a move is under way.
+  const bool plays = !b.Thinking() && !b.MoveUnderWay() && !b.Dragging();
+  const bool quiet = s.QuietForDrag();
+  s.ForgetDrop();
+  if (plays) s.Types(*move);
+  QTest::keyClick(entry.Line(), Qt::Key_Return);
+  if (plays) s.TypingDone();
+  if (plays && entry.isVisible()) s.Fault("the entry stayed open after playing " + text);
+  if (!plays) ExpectNoPersonMove(s, "Enter in the entry while the computer thinks");
+  if (plays && quiet && s.LastDropMove() != move)
+    s.Fault("the typed move " + text + ", entered while nothing else could move, was not made");
+}
+
+// The window's keys for the buttons, the ends of the game and the board's
+// side.
+void Shortcut(WindowSoak& s) {
+  BoardKeys& k = s.Window().Keys();
+  TChessBrd& b = s.Board();
+  QAction* const actions[] = {k.Back, k.Forward, k.Start, k.End, k.NewGame,
+                              k.Move, k.Stop,    k.Turn,  k.Help};
+  static const double weights[] = {5, 5, 2, 2, 0.5, 3, 2, 1, 0.2};
+  const std::size_t i = std::size_t(std::discrete_distribution<int>(std::begin(weights),
+                                                                    std::end(weights))(s.Random()));
+  bool busy = false;
+  std::size_t shown = 0;
+  if (!Command(s, actions[i], [&] {
+        busy = b.Dragging() || b.MoveUnderWay();
+        shown = HalfMovesShown(b);
+      }))
+    return;
+  s.CountShortcut();
+  QAction* const a = actions[i];
+  if (a == k.Stop) {
+    if (!busy) s.StopsTheComputer();
+    return;
+  }
+  if (busy || a == k.Turn || a == k.Help) return;
+  if (a == k.Move) {
+    s.AsksTheComputer();
+  } else if (a == k.NewGame) {
+    s.StartsNewGame();
+  } else {
+    // The last line of the list stands for the game's end; a game without
+    // one has nowhere to go.
+    if (a == k.End && s.LastHalfMove() == 0) {
+      s.RefreshesTheList();
+      return;
+    }
+    const long target = a == k.Back      ? long(shown) - 1
+                        : a == k.Forward ? long(shown) + 1
+                        : a == k.Start   ? long(s.FirstHalfMove())
+                                         : long(s.LastHalfMove());
+    s.Navigates(target);
+    s.StopsTheComputer();
+    s.RefreshesTheList();
+  }
+}
+
+// An option turned on is mostly turned off again after a while: the slow
+// glide always (its third of a second for every move of the computer
+// would slow the whole soak down), the highlights mostly (the pixel check
+// cannot know the last move).
+void DisplayOption(WindowSoak& s) {
+  DisplayOptions& o = s.Window().Options();
+  QAction* const options[] = {o.HighlightLastMove, o.HighlightCheck, o.SlowGlide};
+  QAction* const option = options[s.Below(3)];
+  if (!Command(s, option)) return;
+  s.CountOption();
+  if (!option->isChecked()) return;
+  if (option != o.SlowGlide && s.Chance(0.3)) return;
+  s.Pause(option == o.SlowGlide ? 300 + s.Below(600) : 50 + s.Below(300));
+  if (Command(s, option)) s.CountOption();
+}
+
 // ---- Time ------------------------------------------------------------------------
 
 void Pause(WindowSoak& s) {
@@ -380,6 +665,14 @@ const std::vector<WindowAction>& WindowActions() {
       {"piece set", 1.5, PieceSet, true},
       {"engine", 1.5, Engine, true},
       {"accuracy", 0.5, Accuracy, true},
+      {"copy the position and paste it", 1.5, CopyPositionAndPaste, true},
+      {"copy the game and paste it", 1.5, CopyGameAndPaste, true},
+      {"save the game", 0.8, SaveGame, true},
+      {"open the saved game", 0.8, OpenSavedGame, true},
+      {"paste what is no game", 0.6, PasteJunk, true},
+      {"type a move", 5, TypeAMove, true},
+      {"a shortcut", 6, Shortcut, true},
+      {"a display option", 0.8, DisplayOption, true},
       {"pause", 12, Pause, false},
       {"watch the computer", 3, Watch, false},
       {"wait for the computer", 6, WaitForTheComputer, false},

@@ -100,6 +100,16 @@ void WindowSoak::Open() {
   FWindow->GameFiles->AskSaveFileName = [this](const QString&) { return GameFilePath(); };
   FWindow->GameFiles->AskOpenFileName = [this](const QString&) { return GameFilePath(); };
   FWindow->GameFiles->ChooseGame = [](const std::vector<notation::PgnGameInfo>&) { return 0; };
+  // Settled at once: a game loaded goes on with the computer's move, which
+  // may come before the command returns.
+  FWindow->GameFiles->OnLoaded = [this] {
+    if (!FPendingLoad) {
+      Fault("a game was loaded that no action loaded");
+      return;
+    }
+    FLoadSettled = true;
+    SettleLoad(*std::exchange(FPendingLoad, std::nullopt));
+  };
   // Every engine found plays fast: a short time per move.
   TEngineChoice& engines = *FWindow->EngineChoice;
   const auto listed = engines.OnEnginesChanged;
@@ -138,6 +148,7 @@ void WindowSoak::InstallHooks() {
     if (text != "Scacco matto!" && text != "Stallo. Partita pari.") {
       // Not a game's end: a load refused, an engine given up.
       ++FFigures.OtherMessages;
+      ++FRefusals;
       FLog.Add("  message " + text.toStdString());
       if (FLoading) Fault("loading a game the window itself wrote was refused: " + text.toStdString());
       return;
@@ -666,14 +677,21 @@ QString WindowSoak::GameFilePath() const {
   return QDir::temp().filePath(QString("soak-game-%1.pgn").arg(QCoreApplication::applicationPid()));
 }
 
-void WindowSoak::Loads(const Copied& copied, const std::function<void()>& load) {
-  FLog.Add("  loads " + std::string(copied.Pgn ? "a game of " : "the position ") +
-           std::to_string(copied.Moves.size()) + " half-moves" +
+void WindowSoak::Loads(const Copied& copied, const std::function<bool()>& load) {
+  FLog.Add("  loads " + std::string(copied.Pgn ? "a game of " + std::to_string(copied.Moves.size()) +
+                                                     " half-moves"
+                                               : "the position " + copied.Text) +
            (copied.Finished ? ", finished" : ""));
   FLoading = true;
-  load();
+  FPendingLoad = copied;
+  FLoadSettled = false;
+  const bool ran = load();
   FLoading = false;
-  if (FFaulted) return;
+  FPendingLoad.reset();
+  if (ran && !FLoadSettled && !FFaulted) Fault("the command to load ran, yet nothing was loaded");
+}
+
+void WindowSoak::SettleLoad(const Copied& copied) {
   ++FFigures.GamesLoaded;
   // The board stops its engine before it replays the game.
   StopsTheComputer();
@@ -693,8 +711,9 @@ void WindowSoak::Loads(const Copied& copied, const std::function<void()>& load) 
                       start.Castling.Bits != copied.Shown.Castling.Bits))
     Fault("the FEN the window copied does not give back the position it showed:\n  copied " +
           copied.Shown.Describe() + "  read " + start.Describe());
-  // A game still going on goes on, as after a person's move.
-  if (!copied.Finished) {
+  // A game still going on goes on, as after a person's move; a FEN holds
+  // no result, so its position always goes on.
+  if (!copied.Pgn || !copied.Finished) {
     FHalted = false;
     AsksTheComputer();
   }
@@ -709,6 +728,13 @@ void WindowSoak::Types(std::pair<Square, Square> move) {
   FDropAsked = false;
   FHalted = false;
   if (!Board().CustomEngine()) FBuiltIn = BuiltInState::Running;
+}
+
+void WindowSoak::TypingDone() {
+  if (FDropUnderWay && Board().CustomEngine()) FBuiltIn = BuiltInState::Stopped;
+  FDropUnderWay = false;
+  FTypedUnderWay = false;
+  FTyped.reset();
 }
 
 }  // namespace soak

@@ -41,6 +41,8 @@ struct SoakFigures {
   std::uint64_t TypedMoves = 0;
   std::uint64_t GamesLoaded = 0;
   std::uint64_t OtherMessages = 0;
+  std::uint64_t OptionsToggled = 0;
+  std::uint64_t Shortcuts = 0;
   std::uint64_t GamesEnded = 0;
   std::uint64_t Mates = 0;
   std::uint64_t BoxesShown = 0;
@@ -129,16 +131,30 @@ class WindowSoak {
     BoardState Shown;  // a FEN's position
   };
   Copied WhatACopyTakes(bool pgn) const;
-  // Runs load (a paste, an open, a drop) and settles what the game loaded
-  // tells the model: the board must hold exactly the copied game, shown at
-  // its end; a game still going on goes on.
-  void Loads(const Copied& copied, const std::function<void()>& load);
+  // Runs load (a paste, an open, a drop) and, when it reports that the
+  // command ran, settles what the game loaded tells the model: the board
+  // must hold exactly the copied game, shown at its end; a game still going
+  // on goes on.
+  void Loads(const Copied& copied, const std::function<bool()>& load);
   // A typed move is about to be entered: the move the entry will make.
   void Types(std::pair<Square, Square> move);
-  void TypingDone() { FTypedUnderWay = false; FTyped.reset(); }
+  // The entry has played it (or refused it): as after a drop's release.
+  void TypingDone();
   // The path the save and open dialogs are answered with.
   QString GameFilePath() const;
   bool HaveExternalEngine() const { return FHaveExternalEngine; }
+  // What a copy or save of the game would give, kept by the last save.
+  std::optional<Copied> Saved;
+  // The first half-move the game can show, and its last.
+  std::size_t FirstHalfMove() const { return FGame.First(); }
+  std::size_t LastHalfMove() const { return FGame.Size(); }
+  // A message other than a game's end is expected (bad input pasted): it is
+  // counted, and its absence is a fault.
+  void ExpectsRefusal() { FRefusals = 0; }
+  std::uint64_t Refusals() const { return FRefusals; }
+  void CountOption() { ++FFigures.OptionsToggled; }
+  void CountShortcut() { ++FFigures.Shortcuts; }
+  void Log(const std::string& line) { FLog.Add(line); }
 
   // Lets the event loop run until the computer has moved, when the model
   // says it must; a computer that does not is a fault.
@@ -161,6 +177,7 @@ class WindowSoak {
   void OnMove(Square from, Square to);
   void OnMessage(const QString& text);
   void OnDrop(int x, int y);
+  void SettleLoad(const Copied& copied);
   void AnswerMessageBox(int attempt);
   Mover Classify(Square from, Square to);
   bool ComputerToMove() const;
@@ -187,6 +204,11 @@ class WindowSoak {
   bool FTypedUnderWay = false;
   std::optional<std::pair<Square, Square>> FTyped;
   bool FLoading = false;
+  // The copy that the load under way gives, settled when the window says
+  // it has loaded it.
+  std::optional<Copied> FPendingLoad;
+  bool FLoadSettled = false;
+  std::uint64_t FRefusals = 0;
   bool FHaveExternalEngine = false;
   // The game that the finished-game message kept.
   std::string FFinishedStart;
