@@ -128,7 +128,8 @@ void BoardKeys::GoForward() {
 void BoardKeys::GoToStart() {
   if (BoardBusy()) return;
   FWindow.TraceLine("key Home");
-  FWindow.ChessBrd1->GotoMove(1, true);
+  // A game set up with Black to move starts before Black's first move.
+  if (!FWindow.ChessBrd1->GotoMove(1, true)) FWindow.ChessBrd1->GotoMove(1, false);
   FWindow.UpdateListBox();
 }
 

@@ -223,6 +223,23 @@ TEST_F(KeysTest, ShortcutsStepThroughTheGameLikeTheButtons) {
   EXPECT_EQ(Moves.size(), 3u);
 }
 
+// A game set up with Black to move has no position before Black's first
+// move but its start: Home goes there.
+TEST_F(KeysTest, HomeGoesToTheStartOfAGameBegunByBlack) {
+  BothHuman();
+  const std::string fen = "4k3/8/8/8/8/8/4P3/4K3 b - - 0 30";
+  ASSERT_EQ(Board().SetFen(fen), std::nullopt);
+  const std::string start = Board().Position();
+  Play({{E8, D7}, {E2, E4}, {D7, D6}});
+  FocusBoard();
+  Press(Qt::Key_Home);
+  EXPECT_EQ(Board().Position(), start);
+  EXPECT_EQ(Board().CurrentMove(), 1);
+  EXPECT_FALSE(Board().WhiteToMove());
+  Press(Qt::Key_Right);
+  EXPECT_EQ(Board().Position()[D7 - 1], 'k');
+}
+
 // Space lets the computer move after the game was stepped back.
 TEST_F(KeysTest, SpaceMakesTheComputerMove) {
   FocusBoard();
