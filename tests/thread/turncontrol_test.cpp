@@ -318,6 +318,24 @@ TEST(TurnControl, TheCustomEngineStaysSilentWhileAStopWaitsForTheBuiltInOne) {
   EXPECT_EQ(game.Moves.size(), 1u);
 }
 
+// The engine's answer waits for the main thread, which meanwhile plays on
+// (the custom engine chosen in mid-search answers at once; a drop follows):
+// the answer was found for another position and must not be played in this
+// one, where it is just as legal.
+TEST(TurnControl, AnAnswerFoundForAnEarlierPositionIsNotPlayed) {
+  Game game;
+  game->SetSearchDepth(1);
+  game->SetComputerPlaysBlack(true);
+  ASSERT_TRUE(game->HumanMove(E2, E4));
+  // No event is served: the search ends and its hand-off waits.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(game->MakeMove(A7, A6));
+  ASSERT_TRUE(game->MakeMove(H2, H3));
+  game->StopThinking();  // serves the waiting hand-off
+  EXPECT_EQ(game.Moves.size(), 3u);
+  EXPECT_FALSE(game->WhiteToMove());
+}
+
 TEST(TurnControl, AMoveHandlerThatStopsTheEngineInsideItsMoveDoesNotHang) {
   Game game;
   game->SetSearchDepth(1);
