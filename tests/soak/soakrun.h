@@ -25,7 +25,7 @@ std::uint32_t EnvSeed(const char* name);
 // log is current at a time; it is what a crash prints.
 class ActionLog {
  public:
-  static constexpr int kKept = 48;
+  static constexpr int kKept = 200;
   static constexpr int kLineLength = 160;
 
   // Makes this the log that a crash prints, under the run's name and seed.

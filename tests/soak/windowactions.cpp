@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -386,12 +387,29 @@ bool Command(WindowSoak& s, QAction* action, const std::function<void()>& atTrig
   const QMetaObject::Connection triggered =
       QObject::connect(action, &QAction::triggered, [&] { ran = true; });
   if (!action->shortcut().isEmpty() && (s.Chance(0.7) || !InListMenu(w, action))) {
+    // Keys go to the active window: a person whose help window is in front
+    // clicks the board's window first.
+    if (QApplication::activeWindow() != &w) {
+      w.activateWindow();
+      if (!QTest::qWaitForWindowActive(&w, 1000)) s.Log("  the window could not be made active");
+    }
     QWidget* focus = QApplication::focusWidget();
     QWidget* target = focus != nullptr && focus->window() == &w ? focus : &w;
+    // A control that needs the key acts on it itself (Space clicks the
+    // focused button, arrows choose in a radio group or a drop-down): the
+    // person who wants the window's command clicks the board's border first.
+    const QKeyCombination first = action->shortcut()[0];
+    const QKeyEvent probe(QEvent::KeyPress, first.key(), first.keyboardModifiers());
+    if (BoardKeys::ControlNeedsKey(target, probe)) {
+      w.ChessBrd1->setFocus(Qt::MouseFocusReason);
+      target = w.ChessBrd1;
+    }
     s.Log("  keys " + action->shortcut().toString().toStdString() + " at " +
           target->objectName().toStdString());
-    // Keys reach the shortcut without the event loop running in between.
-    if (atTrigger) atTrigger();
+    // Qt delivers the shortcut through the window system's queue, and the
+    // window's paints (with the custom engine's poll) may run before it
+    // arrives: the action is read as it receives it.
+    const EventHook hook(action, QEvent::Shortcut, atTrigger);
     QTest::keySequence(target, action->shortcut());
   } else {
     QListWidget* list = w.ListBox1;
@@ -540,16 +558,22 @@ void TypeAMove(WindowSoak& s) {
     ExpectNoPersonMove(s, "typing a text that is no move");
     return;
   }
-  // The move is legal here and now: the entry plays it unless the
-  // computer is thinking or a move is under way.
-  const bool plays = !b.Thinking() && !b.MoveUnderWay() && !b.Dragging();
-  const bool quiet = s.QuietForDrag();
+  // The entry plays the move if it is still legal when Enter reaches it
+  // (the computer may have moved while it was typed) and the computer is
+  // not thinking, nor a move under way.
+  bool plays = false, quiet = false;
   s.ForgetDrop();
-  if (plays) s.Types(*move);
+  const EventHook atEnter(entry.Line(), QEvent::KeyPress, [&] {
+    plays = b.IsLegalMove(move->first, move->second) && !b.Thinking() && !b.MoveUnderWay() &&
+            !b.Dragging();
+    quiet = s.QuietForDrag();
+    s.ForgetDrop();
+    if (plays) s.Types(*move);
+  });
   QTest::keyClick(entry.Line(), Qt::Key_Return);
   if (plays) s.TypingDone();
   if (plays && entry.isVisible()) s.Fault("the entry stayed open after playing " + text);
-  if (!plays) ExpectNoPersonMove(s, "Enter in the entry while the computer thinks");
+  if (!plays) ExpectNoPersonMove(s, "Enter in the entry for a move it cannot play now");
   if (plays && quiet && s.LastDropMove() != move)
     s.Fault("the typed move " + text + ", entered while nothing else could move, was not made");
 }
