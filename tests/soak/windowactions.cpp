@@ -372,6 +372,10 @@ class EventHook : public QObject {
 // at the control that has the focus, or its entry chosen in the move
 // list's context menu. atTrigger runs just before the command's own slot
 // would, and is where the model reads the board as that slot reads it.
+// afterSlot runs right after that slot, before anything else can happen:
+// hiding the menu repaints the board, whose poll may let the custom engine
+// move before the command's slot runs, so a command that leaves the game
+// as it is (a copy, a save) is read there.
 // Returns whether the command ran: a focused control that needs the key
 // (the spin edit's text takes Ctrl+C, the entry for a typed move takes
 // Esc) keeps it, as it does for a person.
@@ -381,11 +385,15 @@ bool InListMenu(TForm1& w, QAction* action) {
   return menu.actions().contains(action);
 }
 
-bool Command(WindowSoak& s, QAction* action, const std::function<void()>& atTrigger = {}) {
+bool Command(WindowSoak& s, QAction* action, const std::function<void()>& atTrigger = {},
+             const std::function<void()>& afterSlot = {}) {
   TForm1& w = s.Window();
   bool ran = false;
-  const QMetaObject::Connection triggered =
-      QObject::connect(action, &QAction::triggered, [&] { ran = true; });
+  // Connected after the window's own slot, so called right after it.
+  const QMetaObject::Connection triggered = QObject::connect(action, &QAction::triggered, [&] {
+    ran = true;
+    if (afterSlot) afterSlot();
+  });
   if (!action->shortcut().isEmpty() && (s.Chance(0.7) || !InListMenu(w, action))) {
     // Keys go to the active window: a person whose help window is in front
     // clicks the board's window first.
@@ -442,7 +450,7 @@ void CopyAndPaste(WindowSoak& s, bool pgn) {
   TGameFiles& files = *s.Window().GameFiles;
   QGuiApplication::clipboard()->setText("vuoto");
   WindowSoak::Copied copied;
-  if (!Command(s, pgn ? files.CopyPgnAction : files.CopyFenAction,
+  if (!Command(s, pgn ? files.CopyPgnAction : files.CopyFenAction, {},
                [&] { copied = s.WhatACopyTakes(pgn); }))
     return;
   copied.Text = ClipboardText().toStdString();
@@ -468,7 +476,7 @@ void CopyGameAndPaste(WindowSoak& s) {
 void SaveGame(WindowSoak& s) {
   WindowSoak::Copied saved;
   QFile::remove(s.GameFilePath());
-  if (!Command(s, s.Window().GameFiles->SaveAction, [&] { saved = s.WhatACopyTakes(true); })) {
+  if (!Command(s, s.Window().GameFiles->SaveAction, {}, [&] { saved = s.WhatACopyTakes(true); })) {
     s.Saved.reset();
     return;
   }
