@@ -146,6 +146,7 @@ class TChessEngine {
   // Search.
   std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   std::int32_t CaptureSearch(std::int32_t alpha, std::int32_t beta);
+  std::int32_t CaptureSearchInCheck(std::int32_t alpha, std::int32_t beta);
   void PickBest(int i);
   // The move just searched is the node's best so far: it heads the node's
   // line, followed by the line found below it.
