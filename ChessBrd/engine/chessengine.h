@@ -145,6 +145,7 @@ class TChessEngine {
 
   // Search.
   std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
+  std::int32_t FullWidth(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   std::int32_t CaptureSearch(std::int32_t alpha, std::int32_t beta);
   std::int32_t CaptureSearchInCheck(std::int32_t alpha, std::int32_t beta);
   void PickBest(int i);

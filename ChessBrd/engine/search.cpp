@@ -130,6 +130,13 @@ std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std:
     return 0;
   }
   if (depth == 0) return CaptureSearch(alpha, beta);
+  return FullWidth(alpha, beta, depth);
+}
+
+// The rest of an AlphaBeta node above the horizon. Kept apart, with the
+// picker that only it needs, so that a horizon node's frame stays small.
+[[gnu::noinline]] std::int32_t TChessEngine::FullWidth(std::int32_t alpha, std::int32_t beta,
+                                                       std::int32_t depth) {
   FBestLineLength[FPly] = FPly;
   if (AtSearchLimit()) return Evaluate();
 
