@@ -240,6 +240,8 @@ class TChessEngine {
   const TNodeInfo& Checks() const;
   const TNodeInfo& Pins() const;
   void FindChecks(TNodeInfo& info) const;
+  // The rest of FindChecks, from the checkers of the first king.
+  void SetChecks(TNodeInfo& info, std::uint64_t checkers) const;
   void FindPins(TNodeInfo& info) const;
 
   // The pawn-structure terms of both colours, which change far less often
