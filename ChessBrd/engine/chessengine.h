@@ -254,7 +254,7 @@ class TChessEngine {
     std::uint32_t Generation = 0;
     std::uint8_t Files[2] = {0, 0};  // files holding a pawn of each colour
   };
-  static constexpr int kPawnTableBits = 11;
+  static constexpr int kPawnTableBits = 12;  // 4096 entries of 32 bytes
   const TPawnEntry& PawnEntry() const;
   void FillPawnEntry(TPawnEntry& entry) const;
 
