@@ -145,7 +145,9 @@ class TChessEngine {
 
   // Search.
   std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
+  std::int32_t FullWidth(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   std::int32_t CaptureSearch(std::int32_t alpha, std::int32_t beta);
+  std::int32_t CaptureSearchInCheck(std::int32_t alpha, std::int32_t beta);
   void PickBest(int i);
   // The move just searched is the node's best so far: it heads the node's
   // line, followed by the line found below it.
@@ -238,6 +240,8 @@ class TChessEngine {
   const TNodeInfo& Checks() const;
   const TNodeInfo& Pins() const;
   void FindChecks(TNodeInfo& info) const;
+  // The rest of FindChecks, from the checkers of the first king.
+  void SetChecks(TNodeInfo& info, std::uint64_t checkers) const;
   void FindPins(TNodeInfo& info) const;
 
   // The pawn-structure terms of both colours, which change far less often
@@ -250,7 +254,7 @@ class TChessEngine {
     std::uint32_t Generation = 0;
     std::uint8_t Files[2] = {0, 0};  // files holding a pawn of each colour
   };
-  static constexpr int kPawnTableBits = 11;
+  static constexpr int kPawnTableBits = 12;  // 4096 entries of 32 bytes
   const TPawnEntry& PawnEntry() const;
   void FillPawnEntry(TPawnEntry& entry) const;
 

@@ -127,9 +127,21 @@ inline bool TChessEngine::KingAttacked(int colour) const {
   return kings && SquareAttacked(engine::Lowest(kings), 1 - colour);
 }
 
+// The common answer, no check, is worked out here, without a call.
 inline const TChessEngine::TNodeInfo& TChessEngine::Checks() const {
   TNodeInfo& info = FNodeInfo[FPly];
-  if (!(info.Known & kChecksKnown)) FindChecks(info);
+  if (!(info.Known & kChecksKnown)) {
+    const engine::TBitboard kings = FPieceBits[FSideToMove][engine::kKing];
+    const engine::TBitboard checkers = kings ? Attackers(engine::Lowest(kings), FOpponent) : 0;
+    if (!checkers) {
+      info.King = kings ? std::int8_t(engine::Lowest(kings)) : std::int8_t(-1);
+      info.Checkers = 0;
+      info.Evasions = ~engine::TBitboard(0);
+      info.Known = kChecksKnown;
+    } else {
+      SetChecks(info, checkers);
+    }
+  }
   return info;
 }
 

@@ -191,13 +191,15 @@ void TChessEngine::Generate() {
       // Bishop, rook and queen take their directions in the queen's order:
       // the bishop's are -11, -9, 9, 11 and the rook's -10, -1, 1, 10.
       const bool diagonal = diagonalSliders & bit, straight = straightSliders & bit;
-      for (unsigned directions = (diagonal ? 0xA5u : 0u) | (straight ? 0x5Au : 0u); directions;
-           directions &= directions - 1) {
-        const int d = std::countr_zero(directions);
-        // For the captures, only the directions that end on an enemy piece.
-        if (kCapturesOnly && !(seen[7 - d] & bit)) continue;
-        slide(i, d);
+      unsigned directions = (diagonal ? 0xA5u : 0u) | (straight ? 0x5Au : 0u);
+      if constexpr (kCapturesOnly) {
+        // Only the directions that end on an enemy piece, gathered without
+        // a branch: which of them do is as good as random.
+        unsigned ending = 0;
+        for (int d = 0; d < 8; ++d) ending |= unsigned((seen[7 - d] >> i) & 1) << d;
+        directions &= ending;
       }
+      for (; directions; directions &= directions - 1) slide(i, std::countr_zero(directions));
     }
   }
 

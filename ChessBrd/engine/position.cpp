@@ -186,8 +186,13 @@ void TChessEngine::UnplaySpecial(std::uint32_t move) {
 
 void TChessEngine::FindChecks(TNodeInfo& info) const {
   const TBitboard kings = FPieceBits[FSideToMove][kKing];
+  SetChecks(info, kings ? Attackers(Lowest(kings), FOpponent) : 0);
+}
+
+void TChessEngine::SetChecks(TNodeInfo& info, TBitboard checkers) const {
+  const TBitboard kings = FPieceBits[FSideToMove][kKing];
   info.King = kings ? std::int8_t(Lowest(kings)) : std::int8_t(-1);
-  info.Checkers = kings ? Attackers(info.King, FOpponent) : 0;
+  info.Checkers = checkers;
   info.Evasions = ~TBitboard(0);
   if (info.Checkers) {
     info.Evasions = 0;

@@ -130,6 +130,13 @@ std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std:
     return 0;
   }
   if (depth == 0) return CaptureSearch(alpha, beta);
+  return FullWidth(alpha, beta, depth);
+}
+
+// The rest of an AlphaBeta node above the horizon. Kept apart, with the
+// picker that only it needs, so that a horizon node's frame stays small.
+[[gnu::noinline]] std::int32_t TChessEngine::FullWidth(std::int32_t alpha, std::int32_t beta,
+                                                       std::int32_t depth) {
   FBestLineLength[FPly] = FPly;
   if (AtSearchLimit()) return Evaluate();
 
@@ -176,7 +183,34 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
   if (AtSearchLimit()) return Evaluate();
 
   // In check every move is tried and there is no standing pat.
-  const bool inCheck = KingAttacked(FSideToMove);
+  if (KingAttacked(FSideToMove)) return CaptureSearchInCheck(alpha, beta);
+  const std::int32_t x = Evaluate();
+  if (x >= beta) return beta;
+  if (x > alpha) alpha = x;
+  GenerateCaptures();
+  if (FFollowBestLine) PromoteBestLineMove();
+
+  // The short lists of captures are picked from as they stand.
+  const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
+  for (int i = start; i < end; ++i) {
+    PickBest(i);
+    const std::uint32_t move = FMoveStack[i].Move;
+    if (!PlayMove(move)) continue;
+    const std::int32_t y = -CaptureSearch(-beta, -alpha);
+    UnplayMove();
+    if (y > alpha) {
+      if (y >= beta) return beta;
+      alpha = y;
+      RecordBestLine(move);
+    }
+  }
+  return alpha;
+}
+
+// The rest of a capture search node in check. Kept apart, with the picker
+// that only it needs, so that the frame of every other node stays small.
+[[gnu::noinline]] std::int32_t TChessEngine::CaptureSearchInCheck(std::int32_t alpha,
+                                                                   std::int32_t beta) {
   // The reply to a move just made; true when it fails high.
   auto refuted = [&](std::uint32_t move) {
     const std::int32_t x = -CaptureSearch(-beta, -alpha);
@@ -189,43 +223,32 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
     return false;
   };
   bool found = false;
-  if (inCheck) {
-    // The first legal move, where it is plain, is searched before the list
-    // is written (evasions.cpp); the list, if it is still needed, skips it.
-    if (!FFollowBestLine) {
-      bool alone;
-      const std::uint32_t move = FirstEvasion(alone);
-      if (move == 0) return FPly - kMate;
-      const int start = FPlyStart[FPly];
-      const int length = move != ~std::uint32_t(0) ? CountMoves() : 0;
-      if (move != ~std::uint32_t(0) && start + length <= kMoveStackSize) {
-        FPlyEnd[FPly] = start + length;
-        if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = start + length;
-        Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
-        found = true;
-        if (refuted(move)) return beta;
-        if (alone) return alpha;
-      }
+  // The first legal move, where it is plain, is searched before the list
+  // is written (evasions.cpp); the list, if it is still needed, skips it.
+  if (!FFollowBestLine) {
+    bool alone;
+    const std::uint32_t move = FirstEvasion(alone);
+    if (move == 0) return FPly - kMate;
+    const int start = FPlyStart[FPly];
+    const int length = move != ~std::uint32_t(0) ? CountMoves() : 0;
+    if (move != ~std::uint32_t(0) && start + length <= kMoveStackSize) {
+      FPlyEnd[FPly] = start + length;
+      if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = start + length;
+      Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+      found = true;
+      if (refuted(move)) return beta;
+      if (alone) return alpha;
     }
-    GenerateMoves();
-  } else {
-    const std::int32_t x = Evaluate();
-    if (x >= beta) return beta;
-    if (x > alpha) alpha = x;
-    GenerateCaptures();
   }
+  GenerateMoves();
   if (FFollowBestLine) PromoteBestLineMove();
 
   // The first legal move, when it has been searched already.
   bool skip = found;
   const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
-  TMovePicker picker(FMoveStack + start, inCheck ? end - start : 0);
+  TMovePicker picker(FMoveStack + start, end - start);
   for (int i = start; i < end; ++i) {
-    // The short lists of captures are picked from as they stand.
-    if (inCheck)
-      picker.Pick(i - start);
-    else
-      PickBest(i);
+    picker.Pick(i - start);
     const std::uint32_t move = FMoveStack[i].Move;
     if (!PlayMove(move)) continue;
     if (skip) {
@@ -236,7 +259,7 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
     found = true;
     if (refuted(move)) return beta;
   }
-  if (!found && inCheck) return FPly - kMate;
+  if (!found) return FPly - kMate;
   return alpha;
 }
 
