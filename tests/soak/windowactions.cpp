@@ -567,20 +567,22 @@ void TypeAMove(WindowSoak& s) {
     return;
   }
   // The entry plays the move if it is still legal when Enter reaches it
-  // (the computer may have moved while it was typed) and the computer is
-  // not thinking, nor a move under way.
+  // (the computer may have moved while it was typed), the computer is not
+  // thinking and no move is under way; a refusal changes nothing.
   bool plays = false, quiet = false;
   s.ForgetDrop();
   const EventHook atEnter(entry.Line(), QEvent::KeyPress, [&] {
-    plays = b.IsLegalMove(move->first, move->second) && !b.Thinking() && !b.MoveUnderWay() &&
-            !b.Dragging();
+    // Whether the computer thinks is read by the entry a moment later, and
+    // a search may begin or end in between: that is settled afterwards.
+    plays = b.IsLegalMove(move->first, move->second) && !b.MoveUnderWay() && !b.Dragging();
     quiet = s.QuietForDrag();
     s.ForgetDrop();
     if (plays) s.Types(*move);
   });
   QTest::keyClick(entry.Line(), Qt::Key_Return);
-  if (plays) s.TypingDone();
-  if (plays && entry.isVisible()) s.Fault("the entry stayed open after playing " + text);
+  const bool played = s.LastDropMove().has_value();
+  if (plays) s.TypingDone(played);
+  if (played && entry.isVisible()) s.Fault("the entry stayed open after playing " + text);
   if (!plays) ExpectNoPersonMove(s, "Enter in the entry for a move it cannot play now");
   if (plays && quiet && s.LastDropMove() != move)
     s.Fault("the typed move " + text + ", entered while nothing else could move, was not made");
@@ -616,8 +618,9 @@ void Shortcut(WindowSoak& s) {
     s.StartsNewGame();
   } else {
     // The last line of the list stands for the game's end; a game without
-    // one has nowhere to go.
+    // one has nowhere to go, though End has stopped the engine to look.
     if (a == k.End && s.LastHalfMove() == 0) {
+      s.StopsTheComputer();
       s.RefreshesTheList();
       return;
     }

@@ -720,6 +720,8 @@ void WindowSoak::SettleLoad(const Copied& copied) {
 }
 
 void WindowSoak::Types(std::pair<Square, Square> move) {
+  FBuiltInBeforeTyping = FBuiltIn;
+  FHaltedBeforeTyping = FHalted;
   FTypedUnderWay = true;
   FTyped = move;
   // As a drop: HumanMove stops the engine, makes the move and hands the
@@ -730,8 +732,13 @@ void WindowSoak::Types(std::pair<Square, Square> move) {
   if (!Board().CustomEngine()) FBuiltIn = BuiltInState::Running;
 }
 
-void WindowSoak::TypingDone() {
-  if (FDropUnderWay && Board().CustomEngine()) FBuiltIn = BuiltInState::Stopped;
+void WindowSoak::TypingDone(bool played) {
+  if (!played) {
+    FBuiltIn = FBuiltInBeforeTyping;
+    FHalted = FHaltedBeforeTyping;
+  } else if (FDropUnderWay && Board().CustomEngine()) {
+    FBuiltIn = BuiltInState::Stopped;
+  }
   FDropUnderWay = false;
   FTypedUnderWay = false;
   FTyped.reset();

@@ -138,8 +138,9 @@ class WindowSoak {
   void Loads(const Copied& copied, const std::function<bool()>& load);
   // A typed move is about to be entered: the move the entry will make.
   void Types(std::pair<Square, Square> move);
-  // The entry has played it (or refused it): as after a drop's release.
-  void TypingDone();
+  // The entry has played it, as after a drop's release, or refused it (the
+  // engine thread began to think just before Enter): then nothing changed.
+  void TypingDone(bool played);
   // The path the save and open dialogs are answered with.
   QString GameFilePath() const;
   bool HaveExternalEngine() const { return FHaveExternalEngine; }
@@ -202,6 +203,9 @@ class WindowSoak {
   std::optional<std::pair<Square, Square>> FCustomAsked;
   bool FDropUnderWay = false;
   bool FTypedUnderWay = false;
+  // The model before a typed move, for an entry that refuses it after all.
+  BuiltInState FBuiltInBeforeTyping = BuiltInState::Running;
+  bool FHaltedBeforeTyping = true;
   std::optional<std::pair<Square, Square>> FTyped;
   bool FLoading = false;
   // The copy that the load under way gives, settled when the window says
