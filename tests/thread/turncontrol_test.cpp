@@ -328,7 +328,10 @@ TEST(TurnControl, AnAnswerFoundForAnEarlierPositionIsNotPlayed) {
   game->SetComputerPlaysBlack(true);
   ASSERT_TRUE(game->HumanMove(E2, E4));
   // No event is served: the search ends and its hand-off waits.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!game.Thread().HandOffWaiting() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(game.Thread().HandOffWaiting());
   ASSERT_TRUE(game->MakeMove(A7, A6));
   ASSERT_TRUE(game->MakeMove(H2, H3));
   game->StopThinking();  // serves the waiting hand-off
