@@ -122,6 +122,13 @@ void TChessBrd::ComputerMove() {
     return;
   }
   if (!ComputerToMove() || !OnCalculateMove || FHalted || FMovesUnderWay > 0) return;
+  // The custom engine chosen while the engine thread was in a pass: the
+  // pass may still be reading the board. The answer waits for it to end
+  // (ThinkingDone asks again from its hand-off, at most an idle pass or one
+  // search later) rather than change the board under the search.
+  if (FThread != nullptr &&
+      !(FThread->Suspended() || FThread->Synchronizing() || FThread->Finished()))
+    return;
   Square oldsq = None;
   Square newsq = None;
   OnCalculateMove(this, oldsq, newsq);

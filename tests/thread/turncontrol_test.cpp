@@ -318,6 +318,31 @@ TEST(TurnControl, TheCustomEngineStaysSilentWhileAStopWaitsForTheBuiltInOne) {
   EXPECT_EQ(game.Moves.size(), 1u);
 }
 
+// The custom engine chosen while the built-in one searches: the search
+// still reads the board, so the custom engine's answer waits until that
+// pass is over (its poll then asks again), and is not made under it.
+TEST(TurnControl, TheCustomEngineWaitsForTheBuiltInPassStillUnderWay) {
+  Game game;
+  game->SetSearchDepth(8);
+  game->SetComputerPlaysBlack(true);
+  ASSERT_TRUE(game->HumanMove(E2, E4));
+  ASSERT_TRUE(RunEventsUntil([&] { return game->Thinking(); }));
+  int asked = 0;
+  game->OnCalculateMove = [&](TObject*, Square& from, Square& to) {
+    ++asked;
+    from = E7;
+    to = E5;
+  };
+  game->SetCustomEngine(true);
+  game->ComputerMove();
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(game.Moves.size(), 1u);
+  game->StopThinking();
+  game->ContinueGame();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(game.Moves.size(), 2u);
+}
+
 // The engine's answer waits for the main thread, which meanwhile plays on
 // (the custom engine chosen in mid-search answers at once; a drop follows):
 // the answer was found for another position and must not be played in this
