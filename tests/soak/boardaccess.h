@@ -15,6 +15,7 @@ class TChessBrdTestAccess {
   static Square DragFrom(const TChessBrd& b) { return b.FDragFrom; }
   static Square DragTo(const TChessBrd& b) { return b.FDragTo; }
   static Square SquareAtPoint(const TChessBrd& b, int x, int y) { return b.SquareAtPoint(x, y); }
+  static char PromotionPiece(const TChessBrd& b) { return b.FPromotionPiece; }
 };
 
 namespace soak {

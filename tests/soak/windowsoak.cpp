@@ -599,6 +599,11 @@ void WindowSoak::CheckControls() {
     Fault("the radio groups stand beside the wrong sides of the board");
   const TChessThread* thread = Access::Thread(b);
   if (thread == nullptr || thread->Finished()) Fault("the engine thread has ended");
+  // Nothing the soak does chooses a piece for a promotion: a piece named
+  // for one move (a typed one, a loaded game's, an engine's) is for that
+  // move only.
+  if (Access::PromotionPiece(b) != 'q')
+    Fault(std::string("the board's promotion piece is left at '") + Access::PromotionPiece(b) + "'");
   if (!w.isVisible()) Fault("the window is no longer shown");
 }
 
