@@ -39,8 +39,7 @@ constexpr int kMoveBoundMs = 60000;
 class EngineRules {
  public:
   EngineRules() : FEngine(std::make_unique<TChessEngine>()) {
-    FEngine->SetBoardRefs(
-        {FCells, &FWhiteToMove, &FEnPassant, &FCastling, &FDepth, &FStop});
+    FEngine->SetBoardRefs({FCells, &FWhiteToMove, &FEnPassant, &FCastling, &FDepth, &FStop});
   }
 
   void Load(const TChessBrd& board) {
@@ -216,14 +215,14 @@ class GameSoak {
     // search of a two-ply search there can run for a minute: those games
     // are played at one ply.
     FBoard.SetSearchDepth(kind == Kind::ShuffledPastTheTable ? 1 : 1 + Below(2));
-    const bool engineBoth = kind == Kind::EngineAgainstItself ||
-                            (kind == Kind::ShuffledPastTheTable && Chance(0.5));
+    const bool engineBoth =
+        kind == Kind::EngineAgainstItself || (kind == Kind::ShuffledPastTheTable && Chance(0.5));
     const bool engineWhite = engineBoth || Chance(0.5);
     FEngineWhite = engineWhite;
     FEngineBlack = engineBoth || !engineWhite;
     FLog.Add(std::string("  engine plays ") + (FEngineWhite && FEngineBlack ? "both sides"
-                                              : FEngineWhite               ? "White"
-                                                                           : "Black"));
+                                               : FEngineWhite               ? "White"
+                                                                            : "Black"));
     FBoard.SetComputerPlaysWhite(FEngineWhite);
     FBoard.SetComputerPlaysBlack(FEngineBlack);
     const std::size_t cap = FPositions.size() + 400;
@@ -270,16 +269,14 @@ class GameSoak {
 
   bool Over() const { return FEnd != End::None; }
 
-  bool EngineToMove() const {
-    return FBoard.WhiteToMove() ? FEngineWhite : FEngineBlack;
-  }
+  bool EngineToMove() const { return FBoard.WhiteToMove() ? FEngineWhite : FEngineBlack; }
 
   void OnMove(Square from, Square to) {
     const TChessThread* thread = Access::Thread(FBoard);
     const bool byEngine = thread != nullptr && thread->Synchronizing();
     const bool white = !FBoard.WhiteToMove();
-    const std::string what = std::string(byEngine ? "engine " : "mover ") +
-                             soak::SquareName(from) + "-" + soak::SquareName(to);
+    const std::string what = std::string(byEngine ? "engine " : "mover ") + soak::SquareName(from) +
+                             "-" + soak::SquareName(to);
     FLog.Add("  " + what);
     const soak::BoardState& before = FPositions.back();
     if (before.WhiteToMove != white) Fault(what + " was made for the side not to move");
@@ -322,7 +319,8 @@ class GameSoak {
       std::vector<Move> board;
       for (int from = A8; from <= H1; ++from)
         for (int to = A8; to <= H1; ++to)
-          if (FBoard.IsLegalMove(Square(from), Square(to))) board.emplace_back(Square(from), Square(to));
+          if (FBoard.IsLegalMove(Square(from), Square(to)))
+            board.emplace_back(Square(from), Square(to));
       if (board != legal)
         Fault("the board's rules and the engine's generator disagree on the legal moves: " +
               std::to_string(board.size()) + " against " + std::to_string(legal.size()));
@@ -349,8 +347,8 @@ class GameSoak {
 
   void Make(Move m, bool asPerson) {
     FMoverMoving = true;
-    const bool made = asPerson ? FBoard.HumanMove(m.first, m.second)
-                               : FBoard.MakeMove(m.first, m.second);
+    const bool made =
+        asPerson ? FBoard.HumanMove(m.first, m.second) : FBoard.MakeMove(m.first, m.second);
     FMoverMoving = false;
     if (!made)
       Fault("the board refused " + soak::SquareName(m.first) + "-" + soak::SquareName(m.second) +
@@ -416,7 +414,8 @@ class GameSoak {
         if (!NoMatingMaterial(last)) Fault("no mating material reported where there is some");
         break;
       case End::Threefold:
-        if (FSeen[last] < 3) Fault("a third repetition reported after " + std::to_string(FSeen[last]));
+        if (FSeen[last] < 3)
+          Fault("a third repetition reported after " + std::to_string(FSeen[last]));
         break;
       case End::None:
       case End::Capped:
@@ -430,8 +429,8 @@ class GameSoak {
       return;
     }
     for (std::size_t i = 0; i < FMoves.size(); ++i) {
-      const std::string move = soak::SquareName(FMoves[i].first) + "-" +
-                               soak::SquareName(FMoves[i].second);
+      const std::string move =
+          soak::SquareName(FMoves[i].first) + "-" + soak::SquareName(FMoves[i].second);
       const std::string head = i % 2 == 0 ? std::to_string(i / 2 + 1) + ". " : std::string(14, ' ');
       if (list[i] != head + move) {
         Fault("line " + std::to_string(i) + " of the move list is \"" + list[i] + "\", not \"" +
@@ -455,7 +454,8 @@ class GameSoak {
     for (std::size_t i = 2 * 254; i < FPositions.size() && i < 2 * 259; ++i) {
       if (!FBoard.GotoMove(int(i / 2) + 1, i % 2 == 0) ||
           soak::BoardState::Of(FBoard) != FPositions[i]) {
-        Fault("half-move " + std::to_string(i) + ", beside the table's first end, does not come back");
+        Fault("half-move " + std::to_string(i) +
+              ", beside the table's first end, does not come back");
         return;
       }
     }
@@ -483,9 +483,10 @@ class GameSoak {
 TEST(GameSoak, LongGamesOfTheEngineEndRightAndStayWhole) {
   const std::uint32_t seed = soak::EnvSeed("TQ_SOAK_SEED");
   const std::uint64_t games = soak::EnvCount("TQ_SOAK_GAMES", TQ_SOAK_DEFAULT_GAMES);
-  std::printf("game soak: seed %u, %llu games (TQ_SOAK_SEED replays a seed, TQ_SOAK_GAMES "
-              "sets the length)\n",
-              seed, static_cast<unsigned long long>(games));
+  std::printf(
+      "game soak: seed %u, %llu games (TQ_SOAK_SEED replays a seed, TQ_SOAK_GAMES "
+      "sets the length)\n",
+      seed, static_cast<unsigned long long>(games));
   std::fflush(stdout);
   soak::ActionLog log("game soak", seed);
   soak::Watchdog watchdog(log, int(soak::EnvCount("TQ_SOAK_HANG_SECONDS", 300)));
@@ -498,17 +499,18 @@ TEST(GameSoak, LongGamesOfTheEngineEndRightAndStayWhole) {
     watchdog.Beat();
   }
   const Figures& f = soak.Totals();
-  std::printf("game soak: %d games, %llu half-moves (%llu by the engine), longest %d; %d past "
-              "move 256; ends: %d mates, %d stalemates, %d without mating material, %d "
-              "repetitions, %d stopped at 400 half-moves; %llu positions cross-checked\n",
-              f.Games, static_cast<unsigned long long>(f.HalfMoves),
-              static_cast<unsigned long long>(f.EngineMoves), f.LongestGame, f.PastTheTable,
-              f.Ends.count(End::Mate) ? f.Ends.at(End::Mate) : 0,
-              f.Ends.count(End::Stalemate) ? f.Ends.at(End::Stalemate) : 0,
-              f.Ends.count(End::NoMaterial) ? f.Ends.at(End::NoMaterial) : 0,
-              f.Ends.count(End::Threefold) ? f.Ends.at(End::Threefold) : 0,
-              f.Ends.count(End::Capped) ? f.Ends.at(End::Capped) : 0,
-              static_cast<unsigned long long>(f.CrossChecked));
+  std::printf(
+      "game soak: %d games, %llu half-moves (%llu by the engine), longest %d; %d past "
+      "move 256; ends: %d mates, %d stalemates, %d without mating material, %d "
+      "repetitions, %d stopped at 400 half-moves; %llu positions cross-checked\n",
+      f.Games, static_cast<unsigned long long>(f.HalfMoves),
+      static_cast<unsigned long long>(f.EngineMoves), f.LongestGame, f.PastTheTable,
+      f.Ends.count(End::Mate) ? f.Ends.at(End::Mate) : 0,
+      f.Ends.count(End::Stalemate) ? f.Ends.at(End::Stalemate) : 0,
+      f.Ends.count(End::NoMaterial) ? f.Ends.at(End::NoMaterial) : 0,
+      f.Ends.count(End::Threefold) ? f.Ends.at(End::Threefold) : 0,
+      f.Ends.count(End::Capped) ? f.Ends.at(End::Capped) : 0,
+      static_cast<unsigned long long>(f.CrossChecked));
   if (games >= 4) {
     EXPECT_GT(f.PastTheTable, 0);
   }

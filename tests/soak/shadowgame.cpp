@@ -47,9 +47,11 @@ void ShadowGame::Reset() {
 }
 
 bool ShadowGame::Load(const std::string& startFen,
-                      const std::vector<std::pair<Square, Square>>& moves) {
+                      const std::vector<std::pair<Square, Square>>& moves,
+                      const std::vector<char>& promotions) {
   FStartFen = startFen;
   FMoves.clear();
+  FPromotions.clear();
   if (startFen.empty()) {
     FBoard->NewGame();
   } else if (FBoard->SetFen(startFen)) {
@@ -63,16 +65,25 @@ bool ShadowGame::Load(const std::string& startFen,
   FFirst = FBoard->WhiteToMove() ? 0 : 1;
   FBoardAt = FFirst;
   FStates.assign(FFirst + 1, BoardState::Of(*FBoard));
-  if (FFirst == 1) FMoves.emplace_back(None, None);
+  if (FFirst == 1) {
+    FMoves.emplace_back(None, None);
+    FPromotions.push_back('\0');
+  }
   FLastEnd = End::None;
-  for (const auto& [from, to] : moves)
-    if (!Play(FMoves.size(), from, to)) return false;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const char promotion = i < promotions.size() ? promotions[i] : '\0';
+    if (!Play(FMoves.size(), moves[i].first, moves[i].second, promotion)) return false;
+  }
   FLastEnd = End::None;
   return true;
 }
 
 std::vector<std::pair<Square, Square>> ShadowGame::MovesMade() const {
   return {FMoves.begin() + std::ptrdiff_t(FFirst), FMoves.end()};
+}
+
+std::vector<char> ShadowGame::PromotionsMade() const {
+  return {FPromotions.begin() + std::ptrdiff_t(FFirst), FPromotions.end()};
 }
 
 void ShadowGame::ReplayTo(std::size_t halfMoves) {
@@ -85,18 +96,20 @@ void ShadowGame::ReplayTo(std::size_t halfMoves) {
   FBoardAt = FFirst;
   for (; FBoardAt < halfMoves; ++FBoardAt) {
     const auto [from, to] = FMoves[FBoardAt];
-    FBoard->MakeMove(from, to);
+    FBoard->MakeMove(from, to, FPromotions[FBoardAt]);
   }
 }
 
-bool ShadowGame::Play(std::size_t at, Square from, Square to) {
+bool ShadowGame::Play(std::size_t at, Square from, Square to, char promotion) {
   if (at > FMoves.size() || at < FFirst) return false;
   ReplayTo(at);
   FEventEnd = End::None;
-  if (!FBoard->MakeMove(from, to)) return false;
+  if (!FBoard->MakeMove(from, to, promotion)) return false;
   FMoves.resize(at);
+  FPromotions.resize(at);
   FStates.resize(at + 1);
   FMoves.emplace_back(from, to);
+  FPromotions.push_back(promotion);
   FStates.push_back(BoardState::Of(*FBoard));
   FBoardAt = at + 1;
   FLastEnd = FEventEnd;
@@ -110,8 +123,9 @@ std::vector<std::string> ShadowGame::ListLines() const {
     const bool white = i % 2 == 0;
     std::string line = white ? std::to_string(i / 2 + std::size_t(FBoard->FirstMoveNumber())) + ". "
                              : std::string(14, ' ');
-    line += FMoves[i].first == None ? std::string("...")
-                                    : SquareName(FMoves[i].first) + "-" + SquareName(FMoves[i].second);
+    line += FMoves[i].first == None
+                ? std::string("...")
+                : SquareName(FMoves[i].first) + "-" + SquareName(FMoves[i].second);
     lines.push_back(std::move(line));
   }
   return lines;

@@ -44,16 +44,21 @@ class ShadowGame {
   // replayed through MakeMove; false when the start or a move is refused.
   // A game that begins with Black's move counts White's half-move before
   // it, as the board does: the first half-move made is then half-move 2.
-  bool Load(const std::string& startFen, const std::vector<std::pair<Square, Square>>& moves);
+  bool Load(const std::string& startFen, const std::vector<std::pair<Square, Square>>& moves,
+            const std::vector<char>& promotions = {});
   // The moves made, without the place-holder of a game begun by Black.
   std::vector<std::pair<Square, Square>> MovesMade() const;
+  // The piece each of them promoted to when it was not the board's own
+  // choice ('\0'), as an engine or a loaded game names it.
+  std::vector<char> PromotionsMade() const;
   const std::string& StartFen() const { return FStartFen; }
   // The first half-move the game can show: 0, or 1 for a game begun by Black.
   std::size_t First() const { return FFirst; }
   // The move made in the position after `at` half-moves (at <= Size()); the
   // moves that followed that position are dropped. False, with nothing
-  // changed, when the rules refuse the move there.
-  bool Play(std::size_t at, Square from, Square to);
+  // changed, when the rules refuse the move there. A promotion takes the
+  // piece named ('\0': the board's own choice, a queen).
+  bool Play(std::size_t at, Square from, Square to, char promotion = '\0');
 
   std::size_t Size() const { return FMoves.size(); }
   const std::vector<std::pair<Square, Square>>& Moves() const { return FMoves; }
@@ -77,6 +82,7 @@ class ShadowGame {
   std::size_t FFirst = 0;
   std::size_t FBoardAt = 0;  // half-moves of this game the replay board has made
   std::vector<std::pair<Square, Square>> FMoves;
+  std::vector<char> FPromotions;  // beside FMoves
   std::vector<BoardState> FStates;
   End FLastEnd = End::None;
   End FEventEnd = End::None;

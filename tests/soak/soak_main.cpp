@@ -43,6 +43,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
-  for (const auto& [text, count] : gCounts) std::printf("Qt said \"%s\" %d times\n", text.c_str(), count);
+  for (const auto& [text, count] : gCounts)
+    std::printf("Qt said \"%s\" %d times\n", text.c_str(), count);
   return result;
 }

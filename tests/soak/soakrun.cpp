@@ -108,8 +108,8 @@ void ActionLog::Add(const std::string& line) {
 std::string ActionLog::Report() const {
   std::lock_guard lock(FMutex);
   const std::uint64_t count = FCount.load();
-  std::string text = FRun + ": seed " + std::to_string(FSeed) + ", after " +
-                     std::to_string(count) + " actions; the last ones:\n";
+  std::string text = FRun + ": seed " + std::to_string(FSeed) + ", after " + std::to_string(count) +
+                     " actions; the last ones:\n";
   const std::uint64_t first = count > kKept ? count - kKept : 0;
   for (std::uint64_t i = first; i < count; ++i) {
     text += "  ";

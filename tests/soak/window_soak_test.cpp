@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,9 +21,10 @@ namespace {
 TEST(WindowSoak, NothingAPersonDoesBreaksTheGame) {
   const std::uint32_t seed = soak::EnvSeed("TQ_SOAK_SEED");
   const std::uint64_t count = soak::EnvCount("TQ_SOAK_ACTIONS", TQ_SOAK_DEFAULT_ACTIONS);
-  std::printf("window soak: seed %u, %llu actions (TQ_SOAK_SEED replays a seed, "
-              "TQ_SOAK_ACTIONS sets the length)\n",
-              seed, static_cast<unsigned long long>(count));
+  std::printf(
+      "window soak: seed %u, %llu actions (TQ_SOAK_SEED replays a seed, "
+      "TQ_SOAK_ACTIONS sets the length)\n",
+      seed, static_cast<unsigned long long>(count));
   std::fflush(stdout);
 
   soak::ActionLog log("window soak", seed);
@@ -52,7 +53,8 @@ TEST(WindowSoak, NothingAPersonDoesBreaksTheGame) {
       }
     }
     std::string names;
-    for (const soak::WindowAction* a : batch) names += (names.empty() ? "" : " + ") + std::string(a->Name);
+    for (const soak::WindowAction* a : batch)
+      names += (names.empty() ? "" : " + ") + std::string(a->Name);
     log.Add(names + (queued ? " (queued)" : "") + "; " + s.State());
     if (queued) {
       const auto done = std::make_shared<bool>(false);
@@ -81,15 +83,16 @@ TEST(WindowSoak, NothingAPersonDoesBreaksTheGame) {
 
   const soak::SoakFigures& f = s.Figures();
   using ull = unsigned long long;
-  std::printf("window soak: %llu actions; moves by the person %llu (%llu typed), the built-in "
-              "engine %llu, a UCI engine %llu, the custom engine %llu; %llu games ended (%llu "
-              "mates), %llu message boxes shown and answered; %llu games and positions loaded, "
-              "%llu other messages; %llu shortcuts, %llu display options toggled; longest game "
-              "%zu half-moves; window reopened %llu times; %llu pixel checks\n",
-              ull(f.Actions), ull(f.PersonMoves), ull(f.TypedMoves), ull(f.BuiltInMoves),
-              ull(f.ExternalMoves), ull(f.CustomMoves), ull(f.GamesEnded), ull(f.Mates),
-              ull(f.BoxesShown), ull(f.GamesLoaded), ull(f.OtherMessages), ull(f.Shortcuts),
-              ull(f.OptionsToggled), f.LongestGame, ull(f.Reopened), ull(f.PixelChecks));
+  std::printf(
+      "window soak: %llu actions; moves by the person %llu (%llu typed), the built-in "
+      "engine %llu, a UCI engine %llu, the custom engine %llu; %llu games ended (%llu "
+      "mates), %llu message boxes shown and answered; %llu games and positions loaded, "
+      "%llu other messages; %llu shortcuts, %llu display options toggled; longest game "
+      "%zu half-moves; window reopened %llu times; %llu pixel checks\n",
+      ull(f.Actions), ull(f.PersonMoves), ull(f.TypedMoves), ull(f.BuiltInMoves),
+      ull(f.ExternalMoves), ull(f.CustomMoves), ull(f.GamesEnded), ull(f.Mates), ull(f.BoxesShown),
+      ull(f.GamesLoaded), ull(f.OtherMessages), ull(f.Shortcuts), ull(f.OptionsToggled),
+      f.LongestGame, ull(f.Reopened), ull(f.PixelChecks));
   s.Close();
 }
 

@@ -94,8 +94,7 @@ std::optional<Square> AnyPiece(WindowSoak& s) {
 
 // A drag after which no move of the person's may stand.
 void ExpectNoPersonMove(WindowSoak& s, const std::string& what) {
-  if (s.LastDropMove())
-    s.Fault(what + " made the move " + Text(*s.LastDropMove()));
+  if (s.LastDropMove()) s.Fault(what + " made the move " + Text(*s.LastDropMove()));
 }
 
 void DragLegalMove(WindowSoak& s) {
@@ -125,7 +124,8 @@ void DragIllegalMove(WindowSoak& s) {
   const bool quiet = !plan.Pauses && s.QuietForDrag();
   s.ForgetDrop();
   Drag(s, s.SquarePoint(*from), s.SquarePoint(to), plan);
-  if (quiet) ExpectNoPersonMove(s, "dragging to a square the rules refuse (" + Text({*from, to}) + ")");
+  if (quiet)
+    ExpectNoPersonMove(s, "dragging to a square the rules refuse (" + Text({*from, to}) + ")");
 }
 
 void DragBackToItsSquare(WindowSoak& s) {
@@ -218,8 +218,7 @@ void ClickAnEmptySquare(WindowSoak& s) {
 // ---- The buttons ------------------------------------------------------------
 
 void Back(WindowSoak& s) {
-  if (!s.Click(s.Window().ButtonBack,
-               [&s] { s.Navigates(long(HalfMovesShown(s.Board())) - 1); }))
+  if (!s.Click(s.Window().ButtonBack, [&s] { s.Navigates(long(HalfMovesShown(s.Board())) - 1); }))
     return;
   s.StopsTheComputer();
   s.RefreshesTheList();
@@ -283,8 +282,8 @@ void ClickInTheList(WindowSoak& s) {
 // Navigation by the list's own keys reaches the model through the list's
 // keyboard hook.
 void KeysInTheList(WindowSoak& s) {
-  static const int keys[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Home,
-                             Qt::Key_End,    Qt::Key_PageUp,   Qt::Key_PageDown};
+  static const int keys[] = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Home,
+                             Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
   s.Key(s.Window().ListBox1, keys[s.Below(6)]);
 }
 
@@ -430,7 +429,8 @@ bool Command(WindowSoak& s, QAction* action, const std::function<void()>& atTrig
       s.Log("  menu \"" + action->text().toStdString() + "\"");
       // The click lets the event loop run before the menu sees it.
       const EventHook hook(menu, QEvent::MouseButtonRelease, atTrigger);
-      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                        menu->actionGeometry(action).center());
     } else if (menu == nullptr || !menu->isVisible()) {
       s.Fault("the move list's context menu did not open");
     } else {
@@ -455,7 +455,8 @@ void CopyAndPaste(WindowSoak& s, bool pgn) {
     return;
   copied.Text = ClipboardText().toStdString();
   if (copied.Text == "vuoto") {
-    s.Fault(std::string("the copy of the ") + (pgn ? "game" : "position") + " put nothing on the clipboard");
+    s.Fault(std::string("the copy of the ") + (pgn ? "game" : "position") +
+            " put nothing on the clipboard");
     return;
   }
   if (pgn && copied.Finished && copied.Text.find("[Result \"*\"]") != std::string::npos)
@@ -532,7 +533,8 @@ void TypeAMove(WindowSoak& s) {
   MoveEntry& entry = w.Keys().Entry();
   const auto move = AnyLegalMove(s);
   if (!move) return;
-  std::string text = SquareName(move->first) + (s.Chance(0.5) ? "-" : "") + SquareName(move->second);
+  std::string text =
+      SquareName(move->first) + (s.Chance(0.5) ? "-" : "") + SquareName(move->second);
   if (s.Chance(0.5))
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (!entry.isVisible()) {
@@ -596,8 +598,8 @@ void Shortcut(WindowSoak& s) {
   QAction* const actions[] = {k.Back, k.Forward, k.Start, k.End, k.NewGame,
                               k.Move, k.Stop,    k.Turn,  k.Help};
   static const double weights[] = {5, 5, 2, 2, 0.5, 3, 2, 1, 0.2};
-  const std::size_t i = std::size_t(std::discrete_distribution<int>(std::begin(weights),
-                                                                    std::end(weights))(s.Random()));
+  const std::size_t i = std::size_t(
+      std::discrete_distribution<int>(std::begin(weights), std::end(weights))(s.Random()));
   bool busy = false;
   std::size_t shown = 0;
   if (!Command(s, actions[i], [&] {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 
 #include <gtest/gtest.h>
 
@@ -137,12 +138,21 @@ void WindowSoak::InstallHooks() {
   const TThinkEvent windowEngine = board.OnCalculateMove;
   board.OnCalculateMove = [this, windowEngine](TObject* sender, Square& from, Square& to) {
     if (FHalted) Fault("the custom engine was asked for a move while it should stay silent");
-    if (!ComputerToMove()) Fault("the custom engine was asked for a move for a side a person plays");
+    if (!ComputerToMove())
+      Fault("the custom engine was asked for a move for a side a person plays");
     if (FDropUnderWay) FDropAsked = true;
     windowEngine(sender, from, to);
     FCustomAsked = std::make_pair(from, to);
   };
   board.OnDragDrop = [this](TObject*, TObject*, int x, int y) { OnDrop(x, y); };
+  // A UCI engine may promote to another piece than the queen: the replay
+  // takes the piece the board is about to put there.
+  const TPromotionEvent windowPromotion = board.OnPromotion;
+  board.OnPromotion = [this, windowPromotion](TObject* sender, Square from, Square to,
+                                              char& piece) {
+    if (windowPromotion) windowPromotion(sender, from, to, piece);
+    OnPromotion(from, to, piece);
+  };
   const auto windowMessage = FWindow->ShowMessage;
   FWindow->ShowMessage = [this, windowMessage](const QString& text) {
     if (text != "Scacco matto!" && text != "Stallo. Partita pari.") {
@@ -150,7 +160,8 @@ void WindowSoak::InstallHooks() {
       ++FFigures.OtherMessages;
       ++FRefusals;
       FLog.Add("  message " + text.toStdString());
-      if (FLoading) Fault("loading a game the window itself wrote was refused: " + text.toStdString());
+      if (FLoading)
+        Fault("loading a game the window itself wrote was refused: " + text.toStdString());
       return;
     }
     OnMessage(text);
@@ -308,8 +319,7 @@ void WindowSoak::ChoosesEngine() {
   } else {
     // A thread still in its pass carries on as before; one that has come
     // to rest waits for the next ComputerMove.
-    FBuiltIn = Access::Thread(Board())->Suspended() ? BuiltInState::Stopped
-                                                     : BuiltInState::Running;
+    FBuiltIn = Access::Thread(Board())->Suspended() ? BuiltInState::Stopped : BuiltInState::Running;
   }
 }
 
@@ -425,6 +435,19 @@ void WindowSoak::OnMove(Square from, Square to) {
   if (FGame.LastEnd() != ShadowGame::End::None) FEndUnannounced = true;
 }
 
+void WindowSoak::OnPromotion(Square from, Square to, char piece) {
+  // A game being loaded replays its own promotions; the load settles it.
+  if (FLoading) return;
+  const char named = char(std::tolower(static_cast<unsigned char>(piece)));
+  if (named == 'q' || FShown == 0 || FGame.Moves()[FShown - 1] != std::make_pair(from, to)) return;
+  FLog.Add(std::string("  promotes to ") + named);
+  if (!FGame.Play(FShown - 1, from, to, named)) {
+    Fault("the replay refuses the promotion to '" + std::string(1, named) + "'");
+    return;
+  }
+  FEndUnannounced = FGame.LastEnd() != ShadowGame::End::None;
+}
+
 void WindowSoak::OnMessage(const QString& text) {
   FMessages << text;
   FLog.Add("  message " + text.toStdString());
@@ -432,7 +455,8 @@ void WindowSoak::OnMessage(const QString& text) {
   const bool mate = text == "Scacco matto!";
   if (!mate && text != "Stallo. Partita pari.") Fault("an unknown message: " + text.toStdString());
   if (!FEndUnannounced) {
-    Fault("the message \"" + text.toStdString() + "\" came, but the game's last move ended nothing");
+    Fault("the message \"" + text.toStdString() +
+          "\" came, but the game's last move ended nothing");
   } else if ((FGame.LastEnd() == ShadowGame::End::Mate) != mate) {
     Fault("the message \"" + text.toStdString() + "\" came for a game that ended in " +
           (FGame.LastEnd() == ShadowGame::End::Mate ? "mate" : "a draw"));
@@ -445,6 +469,7 @@ void WindowSoak::OnMessage(const QString& text) {
   FFinishedList = FGame.ListLines();
   FFinishedStart = FGame.StartFen();
   FFinishedMoves = FGame.MovesMade();
+  FFinishedPromotions = FGame.PromotionsMade();
   FFinishedEnd = FGame.After(FGame.Size());
   FListStale = true;
   // The window starts a new game as soon as the message is answered; its
@@ -505,11 +530,12 @@ std::string WindowSoak::State() const {
   if (!FWindow) return "no window";
   const TChessBrd& b = *FWindow->ChessBrd1;
   std::string s = "half-move " + std::to_string(FShown) + " of " + std::to_string(FGame.Size()) +
-                  (b.WhiteToMove() ? ", White" : ", Black") + " to move; White: " +
-                  (b.ComputerPlaysWhite() ? "computer" : "person") +
+                  (b.WhiteToMove() ? ", White" : ", Black") +
+                  " to move; White: " + (b.ComputerPlaysWhite() ? "computer" : "person") +
                   ", Black: " + (b.ComputerPlaysBlack() ? "computer" : "person") + "; engine " +
-                  (b.CustomEngine() ? std::string("custom") + (FHalted ? " (silent)" : "")
-                                    : std::string("built-in")) +
+                  (b.CustomEngine()       ? std::string("custom") + (FHalted ? " (silent)" : "")
+                   : b.Engine().BuiltIn() ? std::string("built-in")
+                                          : "UCI " + b.Engine().Name) +
                   ", built-in " + StateName(FBuiltIn) + (b.Thinking() ? ", thinking" : "");
   return s;
 }
@@ -571,7 +597,8 @@ void WindowSoak::CheckLists() {
   const std::vector<std::string>& wanted = FListStale ? FFinishedList : expected;
   if (shown != wanted)
     Fault(std::string("the move list shows ") +
-          (FListStale ? "other moves than the finished game's:\n" : "other moves than the game's:\n") +
+          (FListStale ? "other moves than the finished game's:\n"
+                      : "other moves than the game's:\n") +
           Lines(shown) + "  expected\n" + Lines(wanted));
 }
 
@@ -593,7 +620,8 @@ void WindowSoak::CheckControls() {
     Fault("WhiteOnTop does not follow its check box");
   if ((b.DisplayCoords() != CoordSet{}) != w.CheckBoxCoords->isChecked())
     Fault("DisplayCoords does not follow its check box");
-  if (b.BoardLines() != w.CheckBoxLines->isChecked()) Fault("BoardLines does not follow its check box");
+  if (b.BoardLines() != w.CheckBoxLines->isChecked())
+    Fault("BoardLines does not follow its check box");
   // The group beside the top edge belongs to the side drawn there.
   if ((w.RadioGroup1->y() < w.RadioGroup2->y()) == b.WhiteOnTop())
     Fault("the radio groups stand beside the wrong sides of the board");
@@ -603,7 +631,8 @@ void WindowSoak::CheckControls() {
   // for one move (a typed one, a loaded game's, an engine's) is for that
   // move only.
   if (Access::PromotionPiece(b) != 'q')
-    Fault(std::string("the board's promotion piece is left at '") + Access::PromotionPiece(b) + "'");
+    Fault(std::string("the board's promotion piece is left at '") + Access::PromotionPiece(b) +
+          "'");
   if (!w.isVisible()) Fault("the window is no longer shown");
 }
 
@@ -668,11 +697,13 @@ WindowSoak::Copied WindowSoak::WhatACopyTakes(bool pgn) const {
   if (FListStale) {
     c.StartFen = FFinishedStart;
     c.Moves = FFinishedMoves;
+    c.Promotions = FFinishedPromotions;
     c.Finished = true;
     c.Shown = FFinishedEnd;
   } else {
     c.StartFen = FGame.StartFen();
     c.Moves = FGame.MovesMade();
+    c.Promotions = FGame.PromotionsMade();
     c.Shown = FGame.After(FShown);
   }
   return c;
@@ -683,9 +714,10 @@ QString WindowSoak::GameFilePath() const {
 }
 
 void WindowSoak::Loads(const Copied& copied, const std::function<bool()>& load) {
-  FLog.Add("  loads " + std::string(copied.Pgn ? "a game of " + std::to_string(copied.Moves.size()) +
-                                                     " half-moves"
-                                               : "the position " + copied.Text) +
+  FLog.Add("  loads " +
+           std::string(copied.Pgn
+                           ? "a game of " + std::to_string(copied.Moves.size()) + " half-moves"
+                           : "the position " + copied.Text) +
            (copied.Finished ? ", finished" : ""));
   FLoading = true;
   FPendingLoad = copied;
@@ -703,7 +735,7 @@ void WindowSoak::SettleLoad(const Copied& copied) {
   FLastMove.reset();
   FListStale = false;
   FEndUnannounced = false;
-  const bool replayed = copied.Pgn ? FGame.Load(copied.StartFen, copied.Moves)
+  const bool replayed = copied.Pgn ? FGame.Load(copied.StartFen, copied.Moves, copied.Promotions)
                                    : FGame.Load(copied.Text, {});
   if (!replayed) {
     Fault("the soak's own replay refuses the game it copied");
@@ -711,9 +743,9 @@ void WindowSoak::SettleLoad(const Copied& copied) {
   }
   FShown = FGame.Size();
   const BoardState& start = FGame.After(FShown);
-  if (!copied.Pgn && (start.Placement != copied.Shown.Placement ||
-                      start.WhiteToMove != copied.Shown.WhiteToMove ||
-                      start.Castling.Bits != copied.Shown.Castling.Bits))
+  if (!copied.Pgn &&
+      (start.Placement != copied.Shown.Placement || start.WhiteToMove != copied.Shown.WhiteToMove ||
+       start.Castling.Bits != copied.Shown.Castling.Bits))
     Fault("the FEN the window copied does not give back the position it showed:\n  copied " +
           copied.Shown.Describe() + "  read " + start.Describe());
   // A game still going on goes on, as after a person's move; a FEN holds

@@ -5,8 +5,8 @@
 // computer may and must move, and the invariants checked after every action.
 #pragma once
 
-#include <QPoint>
 #include <QtCore/qnamespace.h>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -127,6 +127,7 @@ class WindowSoak {
     bool Pgn = true;
     std::string StartFen;
     std::vector<std::pair<Square, Square>> Moves;
+    std::vector<char> Promotions;
     bool Finished = false;
     BoardState Shown;  // a FEN's position
   };
@@ -177,6 +178,7 @@ class WindowSoak {
   void ResetModel();
   void OnMove(Square from, Square to);
   void OnMessage(const QString& text);
+  void OnPromotion(Square from, Square to, char piece);
   void OnDrop(int x, int y);
   void SettleLoad(const Copied& copied);
   void AnswerMessageBox(int attempt);
@@ -217,6 +219,7 @@ class WindowSoak {
   // The game that the finished-game message kept.
   std::string FFinishedStart;
   std::vector<std::pair<Square, Square>> FFinishedMoves;
+  std::vector<char> FFinishedPromotions;
   BoardState FFinishedEnd;
   // The drop's HumanMove has reached its ComputerMove: it has let the
   // custom engine speak and asked it.
