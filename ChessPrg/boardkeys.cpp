@@ -128,14 +128,18 @@ void BoardKeys::GoForward() {
 void BoardKeys::GoToStart() {
   if (BoardBusy()) return;
   FWindow.TraceLine("key Home");
-  FWindow.ChessBrd1->GotoMove(1, true);
+  // A game set up with Black to move starts before Black's first move.
+  if (!FWindow.ChessBrd1->GotoMove(1, true)) FWindow.ChessBrd1->GotoMove(1, false);
   FWindow.UpdateListBox();
 }
 
-// The end of the game is the position after the move list's last line.
+// The end of the game is the position after the move list's last line,
+// read once the engine has stopped: an answer it had ready comes in with
+// the stop and is the game's last move.
 void BoardKeys::GoToEnd() {
   if (BoardBusy()) return;
   FWindow.TraceLine("key End");
+  FWindow.ChessBrd1->StopThinking();
   TStringList lines;
   FWindow.ChessBrd1->GetMoveList(lines);
   const int i = static_cast<int>(lines.size()) - 1;

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
@@ -65,23 +67,42 @@ void TEngineChoice::StartDiscovery() {
 void TEngineChoice::StartDiscovery(std::vector<std::string> candidates) {
   if (FDiscovery) return;
   const auto found = [this](const TEngineIdentity& identity) {
-    QMetaObject::invokeMethod(
-        this, [this, identity] { List(identity); }, Qt::QueuedConnection);
+    Post([this, identity] { List(identity); });
   };
   const auto done = [this] {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          FDiscovery.reset();
-          if (Trace) Trace("engines listed " + QString::number(FEngines.size()));
-          if (FDialog != nullptr) FDialog->Refresh();
-          if (OnEnginesChanged) OnEnginesChanged();
-        },
-        Qt::QueuedConnection);
+    Post([this] {
+      FDiscovery.reset();
+      if (Trace) Trace("engines listed " + QString::number(FEngines.size()));
+      if (FDialog != nullptr) FDialog->Refresh();
+      if (OnEnginesChanged) OnEnginesChanged();
+    });
   };
   // A program that does not answer is no engine, and is left out quietly.
   FDiscovery =
       std::make_unique<TEngineProbe>(std::move(candidates), TUciLimits{}, found, nullptr, done);
+}
+
+// The probes answer from threads of their own. Their answers are handed
+// over under our own lock, and Qt's event queue carries only the wake-up:
+// what crosses threads is then seen crossing by every checker, not only by
+// those that see inside Qt.
+void TEngineChoice::Post(std::function<void()> call) {
+  {
+    std::lock_guard lock(FPostedMutex);
+    FPosted.push_back(std::move(call));
+  }
+  QCoreApplication::postEvent(this, new QEvent(kPostedEvent));
+}
+
+bool TEngineChoice::event(QEvent* event) {
+  if (event->type() != kPostedEvent) return QObject::event(event);
+  std::vector<std::function<void()>> calls;
+  {
+    std::lock_guard lock(FPostedMutex);
+    calls.swap(FPosted);
+  }
+  for (const auto& call : calls) call();
+  return true;
 }
 
 // The same program under another path (a link to it) that says the same
@@ -155,25 +176,17 @@ void TEngineChoice::AddEngine(const QString& path) {
   // never through a shell.
   const QString absolute = QFileInfo(path).absoluteFilePath();
   const auto found = [this, absolute](const TEngineIdentity& identity) {
-    QMetaObject::invokeMethod(
-        this, [this, absolute, identity] { AddAnswered(absolute, true, identity, {}); },
-        Qt::QueuedConnection);
+    Post([this, absolute, identity] { AddAnswered(absolute, true, identity, {}); });
   };
   const auto refused = [this, absolute](const TEngineFault& fault) {
-    QMetaObject::invokeMethod(
-        this, [this, absolute, fault] { AddAnswered(absolute, false, {}, fault); },
-        Qt::QueuedConnection);
+    Post([this, absolute, fault] { AddAnswered(absolute, false, {}, fault); });
   };
   // The probe has answered: it ends with its one program.
   const auto done = [this] {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          std::erase_if(FAdding, [](const std::unique_ptr<TEngineProbe>& probe) {
-            return probe->Finished();
-          });
-        },
-        Qt::QueuedConnection);
+    Post([this] {
+      std::erase_if(FAdding,
+                    [](const std::unique_ptr<TEngineProbe>& probe) { return probe->Finished(); });
+    });
   };
   FAdding.push_back(std::make_unique<TEngineProbe>(std::vector{absolute.toStdString()},
                                                    TUciLimits{}, found, refused, done));

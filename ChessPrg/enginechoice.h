@@ -5,10 +5,12 @@
 // window passes its list's choice on; the board does the playing.
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,13 @@ class TEngineChoice : public QObject {
   // Runs whenever an engine has been listed.
   std::function<void()> OnEnginesChanged;
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
+  static constexpr QEvent::Type kPostedEvent = QEvent::Type(QEvent::User + 71);
+  // Runs call on the main thread, from the event loop; from any thread.
+  void Post(std::function<void()> call);
   void List(const TEngineIdentity& identity);
   bool Listed(const TEngineIdentity& identity) const;
   void AddAnswered(const QString& path, bool ok, const TEngineIdentity& identity,
@@ -92,4 +100,6 @@ class TEngineChoice : public QObject {
   std::vector<TEngineIdentity> FEngines;
   std::unique_ptr<TEngineProbe> FDiscovery;
   std::vector<std::unique_ptr<TEngineProbe>> FAdding;
+  std::mutex FPostedMutex;
+  std::vector<std::function<void()>> FPosted;
 };

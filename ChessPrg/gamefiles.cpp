@@ -267,6 +267,7 @@ bool TGameFiles::LoadRecord(const notation::PgnGame& game) {
     FOpened = game;
   }
   FWindow.UpdateListBox();
+  if (OnLoaded) OnLoaded();
   if (notation::ResultOf(game.record) == "*") board.ContinueGame();
   return true;
 }

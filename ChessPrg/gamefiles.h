@@ -32,6 +32,9 @@ class TGameFiles : public QObject {
   std::function<QString(const QString& folder)> AskOpenFileName;
   // The index of the game to open among several, -1 to cancel.
   std::function<int(const std::vector<notation::PgnGameInfo>& games)> ChooseGame;
+  // A game or position has been loaded and the move list shows it; called
+  // before the computer is asked to go on with it.
+  std::function<void()> OnLoaded;
 
   QAction* SaveAction;
   QAction* OpenAction;

@@ -199,6 +199,12 @@ bool TThread::Synchronizing() const {
   return FSynchronizing;
 }
 
+bool TThread::HandOffWaiting() const {
+  std::lock_guard lock(gMutex);
+  return std::any_of(gQueue.begin(), gQueue.end(),
+                     [this](const TSyncRequest* r) { return r->Thread == this && !r->Done; });
+}
+
 bool TThread::Finished() const {
   std::lock_guard lock(gMutex);
   return FFinished;

@@ -50,6 +50,9 @@ class TThread : public TObject {
   // True while the main thread is running one of this thread's hand-offs:
   // the worker is blocked inside Synchronize and touches nothing.
   bool Synchronizing() const;
+  // True while the worker waits inside Synchronize for the main thread to
+  // take its hand-off: it touches nothing until then.
+  bool HandOffWaiting() const;
   bool Finished() const;
 
   TThreadPriority Priority() const { return FPriority.load(); }

@@ -40,7 +40,8 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQ_SANITIZER=address \
   -DTQ_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build/asan -j"$jobs" --target asan-tests
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# Leaks are reported too: every leak of ours fails its test.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_ctest build/asan -L asan
 
 echo "== ThreadSanitizer =="

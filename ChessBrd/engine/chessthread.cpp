@@ -117,7 +117,14 @@ void TChessThread::SearchBuiltIn(const TPositionKey& searched) {
   FThinking = false;
   const Square from = outcome.Move.From;
   const Square to = outcome.Move.To;
-  Synchronize([this, from, to] { DeliverMove(from, to); });
+  // The main thread may have played on while the search ran or while this
+  // hand-off waited for it (the custom engine chosen in mid-search answers
+  // at once): an answer found for another position, or one that would now
+  // move for a side a person plays, is dropped, however legal it may be
+  // where the board stands.
+  Synchronize([this, from, to, searched] {
+    if (BoardPosition() == searched && ComputerToMove()) DeliverMove(from, to);
+  });
 }
 
 bool TChessThread::SearchExternally(const TEngineSpec& wanted, const TPositionKey& searched) {

@@ -61,13 +61,21 @@ bool TChessBrd::Thinking() const {
 }
 
 void TChessBrd::StopThinking() {
-  // A game-end handler runs inside the move that ended the game, maybe inside
-  // the engine's own hand-off, and must not wait for it. Once that move has
-  // returned, the next game's engine is stopped like any other, although
-  // FGameEnded stays set until the next move.
-  const bool insideGameEnd = FGameEnded && FMovesUnderWay > 0;
-  if (!FCustomEngine && FThread != nullptr && !insideGameEnd) HaltEngineThread();
+  // Halted first: the custom engine's poll must not move while we wait.
   FHalted = true;
+  if (FThread == nullptr) return;
+  // A game end is reported from inside its move, maybe the engine's own
+  // while the engine waits for it: a new game started there must neither
+  // wait for the engine nor stop it. Once that move is over, FGameEnded
+  // still says how it ended, but a stop stops again.
+  if (FGameEnded && FMovesUnderWay > 0) return;
+  // With the custom engine chosen the engine thread is left alone, except
+  // for the pass it was in when the custom engine was chosen: that pass
+  // still reads the position the caller is about to change, and would
+  // deliver a move found for another position.
+  if (FCustomEngine && (FThread->Suspended() || FThread->Synchronizing() || FThread->Finished()))
+    return;
+  HaltEngineThread();
 }
 
 // An external engine's search is stopped as quickly as the built-in one's:
@@ -114,6 +122,13 @@ void TChessBrd::ComputerMove() {
     return;
   }
   if (!ComputerToMove() || !OnCalculateMove || FHalted || FMovesUnderWay > 0) return;
+  // The custom engine chosen while the engine thread was in a pass: the
+  // pass may still be reading the board. The answer waits for it to end
+  // (ThinkingDone asks again from its hand-off, at most an idle pass or one
+  // search later) rather than change the board under the search.
+  if (FThread != nullptr &&
+      !(FThread->Suspended() || FThread->Synchronizing() || FThread->Finished()))
+    return;
   Square oldsq = None;
   Square newsq = None;
   OnCalculateMove(this, oldsq, newsq);

@@ -248,6 +248,122 @@ TEST(TurnControl, TheNextGamesSearchStopsAfterAGameEnd) {
   EXPECT_EQ(game.Moves.size(), 1u) << "the stopped search played";
 }
 
+// The window's game-end handler starts a new game inside the engine's own
+// move, and the computer plays on in it. A stop after that move (the stop
+// button, a step back) stops the engine like any other.
+TEST(TurnControl, AStopAfterAGameEndedInsideTheEnginesMoveStopsTheEngine) {
+  Game game;
+  game->SetPosition(kBackRankMate);
+  game->SetCastlingAllowed(CastleSet{});
+  game->SetSearchDepth(2);
+  bool stopped = false;
+  game->OnMate = [&](TObject*, Square, Square) {
+    game->NewGame();
+    // The new game's first search runs far longer than the stop needs.
+    game->SetSearchDepth(8);
+    QTimer::singleShot(0, [&] {
+      game->StopThinking();
+      stopped = true;
+    });
+  };
+  game->SetComputerPlaysWhite(true);
+  ASSERT_TRUE(RunEventsUntil([&] { return stopped; }));
+  EXPECT_TRUE(game.Thread().Suspended());
+  EXPECT_FALSE(game->Thinking());
+  RunEventsFor(200);
+  EXPECT_EQ(game.Moves.size(), 1u) << "only the mate";
+  EXPECT_TRUE(game->WhiteToMove());
+  EXPECT_EQ(game->CurrentMove(), 1);
+}
+
+// The custom engine chosen while the built-in one is searching: that pass
+// goes on. A new game started before it ends must not be changed under the
+// search, nor receive the move it finds.
+TEST(TurnControl, ANewGameWithTheCustomEngineChosenWaitsForAPassStillUnderWay) {
+  Game game;
+  game->SetSearchDepth(8);
+  game->SetComputerPlaysWhite(true);
+  ASSERT_TRUE(RunEventsUntil([&] { return game->Thinking(); }));
+  game->SetCustomEngine(true);
+  game->NewGame();
+  EXPECT_TRUE(game.Thread().Suspended());
+  EXPECT_FALSE(game->Thinking());
+  RunEventsFor(200);
+  EXPECT_TRUE(game.Moves.empty());
+  EXPECT_TRUE(game->WhiteToMove());
+}
+
+// The same wait with the custom engine free to speak: the window's events
+// served while the stop waits must not let it move, since a stop is under
+// way.
+TEST(TurnControl, TheCustomEngineStaysSilentWhileAStopWaitsForTheBuiltInOne) {
+  Game game;
+  game->SetSearchDepth(8);
+  game->SetComputerPlaysBlack(true);
+  ASSERT_TRUE(game->HumanMove(E2, E4));  // lets the custom engine speak
+  ASSERT_TRUE(RunEventsUntil([&] { return game->Thinking(); }));
+  int asked = 0;
+  game->OnCalculateMove = [&](TObject*, Square& from, Square& to) {
+    ++asked;
+    from = E7;
+    to = E5;
+  };
+  game->SetCustomEngine(true);
+  // A message for the board, served inside the stop's wait: the board
+  // polls the custom engine after every message.
+  QCoreApplication::postEvent(game.Board.get(), new QEvent(QEvent::User));
+  game->StopThinking();
+  EXPECT_TRUE(game.Thread().Suspended());
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(game.Moves.size(), 1u);
+}
+
+// The custom engine chosen while the built-in one searches: the search
+// still reads the board, so the custom engine's answer waits until that
+// pass is over (its poll then asks again), and is not made under it.
+TEST(TurnControl, TheCustomEngineWaitsForTheBuiltInPassStillUnderWay) {
+  Game game;
+  game->SetSearchDepth(8);
+  game->SetComputerPlaysBlack(true);
+  ASSERT_TRUE(game->HumanMove(E2, E4));
+  ASSERT_TRUE(RunEventsUntil([&] { return game->Thinking(); }));
+  int asked = 0;
+  game->OnCalculateMove = [&](TObject*, Square& from, Square& to) {
+    ++asked;
+    from = E7;
+    to = E5;
+  };
+  game->SetCustomEngine(true);
+  game->ComputerMove();
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(game.Moves.size(), 1u);
+  game->StopThinking();
+  game->ContinueGame();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(game.Moves.size(), 2u);
+}
+
+// The engine's answer waits for the main thread, which meanwhile plays on
+// (the custom engine chosen in mid-search answers at once; a drop follows):
+// the answer was found for another position and must not be played in this
+// one, where it is just as legal.
+TEST(TurnControl, AnAnswerFoundForAnEarlierPositionIsNotPlayed) {
+  Game game;
+  game->SetSearchDepth(1);
+  game->SetComputerPlaysBlack(true);
+  ASSERT_TRUE(game->HumanMove(E2, E4));
+  // No event is served: the search ends and its hand-off waits.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!game.Thread().HandOffWaiting() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(game.Thread().HandOffWaiting());
+  ASSERT_TRUE(game->MakeMove(A7, A6));
+  ASSERT_TRUE(game->MakeMove(H2, H3));
+  game->StopThinking();  // serves the waiting hand-off
+  EXPECT_EQ(game.Moves.size(), 3u);
+  EXPECT_FALSE(game->WhiteToMove());
+}
+
 TEST(TurnControl, AMoveHandlerThatStopsTheEngineInsideItsMoveDoesNotHang) {
   Game game;
   game->SetSearchDepth(1);

@@ -15,8 +15,10 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "ChessPrg/boardkeys.h"
@@ -221,6 +223,23 @@ TEST_F(KeysTest, ShortcutsStepThroughTheGameLikeTheButtons) {
   EXPECT_EQ(Moves.size(), 3u);
 }
 
+// A game set up with Black to move has no position before Black's first
+// move but its start: Home goes there.
+TEST_F(KeysTest, HomeGoesToTheStartOfAGameBegunByBlack) {
+  BothHuman();
+  const std::string fen = "4k3/8/8/8/8/8/4P3/4K3 b - - 0 30";
+  ASSERT_EQ(Board().SetFen(fen), std::nullopt);
+  const std::string start = Board().Position();
+  Play({{E8, D7}, {E2, E4}, {D7, D6}});
+  FocusBoard();
+  Press(Qt::Key_Home);
+  EXPECT_EQ(Board().Position(), start);
+  EXPECT_EQ(Board().CurrentMove(), 1);
+  EXPECT_FALSE(Board().WhiteToMove());
+  Press(Qt::Key_Right);
+  EXPECT_EQ(Board().Position()[D7 - 1], 'k');
+}
+
 // Space lets the computer move after the game was stepped back.
 TEST_F(KeysTest, SpaceMakesTheComputerMove) {
   FocusBoard();
@@ -359,6 +378,25 @@ TEST_F(KeysTest, KeysWhileTheEngineThinksMakeNoMoveTwice) {
   EXPECT_EQ(Board().Position(), kInitial);
   QTest::qWait(50);
   EXPECT_EQ(Moves, (std::vector<std::pair<Square, Square>>{{E2, E4}}));
+}
+
+// The computer's answer that waits to be handed over when End is pressed
+// comes in with End's stop of the engine: End then shows the game's end
+// with that answer, not the end the list had a moment before.
+TEST_F(KeysTest, EndShowsTheAnswerThatArrivesWithItsStop) {
+  FocusBoard();
+  Type("e2e4");
+  Press(Qt::Key_Return);
+  ASSERT_EQ(Moves.size(), 1u);
+  // The engine thread wakes, its depth-1 search ends at once, and it then
+  // waits for the window to take its move, which no event is processed to
+  // do.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Press(Qt::Key_End);
+  ASSERT_EQ(Moves.size(), 2u);
+  EXPECT_EQ(Board().CurrentMove(), 2);
+  EXPECT_TRUE(Board().WhiteToMove());
+  EXPECT_EQ(Window->ListBox1->count(), 2);
 }
 
 // While a piece is held, the keys leave the game alone; Esc puts the piece
