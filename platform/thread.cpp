@@ -210,6 +210,11 @@ bool TThread::Finished() const {
   return FFinished;
 }
 
+bool TThread::AtRest() const {
+  std::lock_guard lock(gMutex);
+  return FSuspended || FSynchronizing || FFinished;
+}
+
 void TThread::CheckSuspended() {
   std::unique_lock lock(gMutex);
   if (FSuspendPending) {

@@ -54,6 +54,10 @@ class TThread : public TObject {
   // take its hand-off: it touches nothing until then.
   bool HandOffWaiting() const;
   bool Finished() const;
+  // Suspended, Synchronizing or Finished, read at one moment: the worker
+  // touches nothing the main thread may change until it is resumed or its
+  // hand-off returns.
+  bool AtRest() const;
 
   TThreadPriority Priority() const { return FPriority.load(); }
   // Stored, and applied to the running thread at once. A level the process

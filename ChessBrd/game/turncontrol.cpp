@@ -73,8 +73,7 @@ void TChessBrd::StopThinking() {
   // for the pass it was in when the custom engine was chosen: that pass
   // still reads the position the caller is about to change, and would
   // deliver a move found for another position.
-  if (FCustomEngine && (FThread->Suspended() || FThread->Synchronizing() || FThread->Finished()))
-    return;
+  if (FCustomEngine && FThread->AtRest()) return;
   HaltEngineThread();
 }
 
@@ -86,12 +85,9 @@ void TChessBrd::HaltEngineThread() {
   // hand-offs that this very call runs inside (a move event's handler):
   // then it cannot move before we return, and once the hand-off is over
   // the stop request sends it to rest.
-  const auto atRest = [this] {
-    return FThread->Suspended() || FThread->Synchronizing() || FThread->Finished();
-  };
-  while (!atRest()) {
+  while (!FThread->AtRest()) {
     Application->ProcessMessages();
-    if (atRest()) break;
+    if (FThread->AtRest()) break;
     // A message run just now may have called ComputerMove (the first
     // paint does, and a click on "Muovi"), which clears the request: the
     // engine would pass on for ever, and this wait with it.
@@ -126,9 +122,7 @@ void TChessBrd::ComputerMove() {
   // pass may still be reading the board. The answer waits for it to end
   // (ThinkingDone asks again from its hand-off, at most an idle pass or one
   // search later) rather than change the board under the search.
-  if (FThread != nullptr &&
-      !(FThread->Suspended() || FThread->Synchronizing() || FThread->Finished()))
-    return;
+  if (FThread != nullptr && !FThread->AtRest()) return;
   Square oldsq = None;
   Square newsq = None;
   OnCalculateMove(this, oldsq, newsq);

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QMessageBox>
@@ -119,7 +118,6 @@ void WindowSoak::Open() {
     for (const TEngineIdentity& e : FWindow->EngineChoice->Engines())
       FWindow->EngineChoice->SetStrength(e.Path, {50, 0});
   };
-  FHaveExternalEngine = QFileInfo("/usr/games/stockfish").isExecutable();
   FPainter->SetSquareLight(Board().SquareLight());
   FPainter->SetSquareDark(Board().SquareDark());
 }
@@ -467,10 +465,8 @@ void WindowSoak::OnMessage(const QString& text) {
   // until the next refresh.
   CheckLists();
   FFinishedList = FGame.ListLines();
-  FFinishedStart = FGame.StartFen();
-  FFinishedMoves = FGame.MovesMade();
-  FFinishedPromotions = FGame.PromotionsMade();
-  FFinishedEnd = FGame.After(FGame.Size());
+  FFinished = GameAsShown(FGame.Size());
+  FFinished.Finished = true;
   FListStale = true;
   // The window starts a new game as soon as the message is answered; its
   // stop leaves the custom engine silent.
@@ -691,21 +687,18 @@ void WindowSoak::CheckPixels() {
 
 // ---- Games as text ------------------------------------------------------------
 
-WindowSoak::Copied WindowSoak::WhatACopyTakes(bool pgn) const {
+WindowSoak::Copied WindowSoak::GameAsShown(std::size_t shown) const {
   Copied c;
+  c.StartFen = FGame.StartFen();
+  c.Moves = FGame.MovesMade();
+  c.Promotions = FGame.PromotionsMade();
+  c.Shown = FGame.After(shown);
+  return c;
+}
+
+WindowSoak::Copied WindowSoak::WhatACopyTakes(bool pgn) const {
+  Copied c = FListStale ? FFinished : GameAsShown(FShown);
   c.Pgn = pgn;
-  if (FListStale) {
-    c.StartFen = FFinishedStart;
-    c.Moves = FFinishedMoves;
-    c.Promotions = FFinishedPromotions;
-    c.Finished = true;
-    c.Shown = FFinishedEnd;
-  } else {
-    c.StartFen = FGame.StartFen();
-    c.Moves = FGame.MovesMade();
-    c.Promotions = FGame.PromotionsMade();
-    c.Shown = FGame.After(FShown);
-  }
   return c;
 }
 

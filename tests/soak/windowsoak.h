@@ -132,6 +132,8 @@ class WindowSoak {
     BoardState Shown;  // a FEN's position
   };
   Copied WhatACopyTakes(bool pgn) const;
+  // The game with the position after `shown` half-moves.
+  Copied GameAsShown(std::size_t shown) const;
   // Runs load (a paste, an open, a drop) and, when it reports that the
   // command ran, settles what the game loaded tells the model: the board
   // must hold exactly the copied game, shown at its end; a game still going
@@ -144,7 +146,6 @@ class WindowSoak {
   void TypingDone(bool played);
   // The path the save and open dialogs are answered with.
   QString GameFilePath() const;
-  bool HaveExternalEngine() const { return FHaveExternalEngine; }
   // What a copy or save of the game would give, kept by the last save.
   std::optional<Copied> Saved;
   // The first half-move the game can show, and its last.
@@ -215,12 +216,8 @@ class WindowSoak {
   std::optional<Copied> FPendingLoad;
   bool FLoadSettled = false;
   std::uint64_t FRefusals = 0;
-  bool FHaveExternalEngine = false;
-  // The game that the finished-game message kept.
-  std::string FFinishedStart;
-  std::vector<std::pair<Square, Square>> FFinishedMoves;
-  std::vector<char> FFinishedPromotions;
-  BoardState FFinishedEnd;
+  // The game that the finished-game message kept, shown at its end.
+  Copied FFinished;
   // The drop's HumanMove has reached its ComputerMove: it has let the
   // custom engine speak and asked it.
   bool FDropAsked = false;

@@ -293,22 +293,29 @@ TEST(TurnControl, ANewGameWithTheCustomEngineChosenWaitsForAPassStillUnderWay) {
   EXPECT_TRUE(game->WhiteToMove());
 }
 
-// The same wait with the custom engine free to speak: the window's events
-// served while the stop waits must not let it move, since a stop is under
-// way.
-TEST(TurnControl, TheCustomEngineStaysSilentWhileAStopWaitsForTheBuiltInOne) {
-  Game game;
+// The built-in engine searches Black's reply to 1.e4 (the drop lets the
+// custom engine speak) when the custom engine is chosen; it would answer
+// e7-e5, and counts how often it is asked.
+void ChooseTheCustomEngineInMidSearch(Game& game, int& asked) {
   game->SetSearchDepth(8);
   game->SetComputerPlaysBlack(true);
-  ASSERT_TRUE(game->HumanMove(E2, E4));  // lets the custom engine speak
+  ASSERT_TRUE(game->HumanMove(E2, E4));
   ASSERT_TRUE(RunEventsUntil([&] { return game->Thinking(); }));
-  int asked = 0;
-  game->OnCalculateMove = [&](TObject*, Square& from, Square& to) {
+  game->OnCalculateMove = [&asked](TObject*, Square& from, Square& to) {
     ++asked;
     from = E7;
     to = E5;
   };
   game->SetCustomEngine(true);
+}
+
+// The same wait with the custom engine free to speak: the window's events
+// served while the stop waits must not let it move, since a stop is under
+// way.
+TEST(TurnControl, TheCustomEngineStaysSilentWhileAStopWaitsForTheBuiltInOne) {
+  Game game;
+  int asked = 0;
+  ASSERT_NO_FATAL_FAILURE(ChooseTheCustomEngineInMidSearch(game, asked));
   // A message for the board, served inside the stop's wait: the board
   // polls the custom engine after every message.
   QCoreApplication::postEvent(game.Board.get(), new QEvent(QEvent::User));
@@ -323,17 +330,8 @@ TEST(TurnControl, TheCustomEngineStaysSilentWhileAStopWaitsForTheBuiltInOne) {
 // pass is over (its poll then asks again), and is not made under it.
 TEST(TurnControl, TheCustomEngineWaitsForTheBuiltInPassStillUnderWay) {
   Game game;
-  game->SetSearchDepth(8);
-  game->SetComputerPlaysBlack(true);
-  ASSERT_TRUE(game->HumanMove(E2, E4));
-  ASSERT_TRUE(RunEventsUntil([&] { return game->Thinking(); }));
   int asked = 0;
-  game->OnCalculateMove = [&](TObject*, Square& from, Square& to) {
-    ++asked;
-    from = E7;
-    to = E5;
-  };
-  game->SetCustomEngine(true);
+  ASSERT_NO_FATAL_FAILURE(ChooseTheCustomEngineInMidSearch(game, asked));
   game->ComputerMove();
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(game.Moves.size(), 1u);
