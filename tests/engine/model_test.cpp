@@ -8,6 +8,7 @@
 
 #include "tests/engine/enginefixture.h"
 #include "tests/engine/referenceengine.h"
+#include "tests/engine/referencesearch.h"
 #include "tools/talvic-engine/movetext.h"
 
 using namespace engine;
@@ -74,6 +75,8 @@ void ExpectSameAnswers(TEngineUnderTest& e, TReferenceEngine& r) {
   e->GenerateMoves();
   const std::vector<TReferenceEngine::TEntry> list = EngineList(e);
   ASSERT_EQ(list, WithHistory(r.Generate(false), e));
+  // The search reserves this many entries for a list it has not written.
+  ASSERT_EQ(e->CountMoves(), int(list.size()));
   for (const auto& entry : list) {
     const bool legal = r.PlayMove(entry.Move);
     ASSERT_EQ(e->PlayMove(entry.Move), legal) << MoveToText(entry.Move);
@@ -209,6 +212,61 @@ TEST(Model, OneEngineSearchingAGameInTurnAgreesAtEveryPosition) {
       ASSERT_TRUE(game->PlayMove(move));
       game.Load(SetupOf(game));  // back to ply 0, as each search starts
     }
+  }
+}
+
+// The search itself: the engine's shortcuts through its tree (moves judged
+// before they are made, the first move in check searched before its list is
+// written, picks from keys, nodes that stand pat or take a capture) must walk
+// the literal model's tree node for node, with the same scores and lines,
+// also in each next search, which starts from the lines the last one left.
+TEST(Model, SearchesWalkTheModelsTreeNodeForNode) {
+  std::mt19937 random(23);
+  TEngineUnderTest searcher;
+  TReferenceSearch model;
+  std::vector<TReferenceSearch::TDepth> reports;
+  searcher->SetDepthHook([&](const TDepthReport& r) {
+    reports.push_back(
+        {r.Depth, r.Score, r.Nodes, std::vector<std::uint32_t>(r.Line, r.Line + r.LineLength)});
+  });
+  auto expectSameSearch = [&](const TBoardSetup& setup, int depth) {
+    SCOPED_TRACE(Describe(setup) + " depth " + std::to_string(depth));
+    reports.clear();
+    searcher.Inputs().Assign(setup);
+    searcher.Inputs().SearchDepth = depth;
+    searcher->ComputeMove();
+    const std::vector<TReferenceSearch::TDepth> expected = model.Search(setup, depth);
+    ASSERT_EQ(reports.size(), expected.size());
+    for (std::size_t d = 0; d < expected.size(); ++d) {
+      EXPECT_EQ(reports[d].Nodes, expected[d].Nodes) << "depth " << d + 1;
+      EXPECT_EQ(reports[d].Score, expected[d].Score) << "depth " << d + 1;
+      EXPECT_EQ(reports[d].Line, expected[d].Line) << "depth " << d + 1;
+    }
+  };
+  // Games from positions rich in checks, captures, promotions and
+  // castlings, searched every few plies.
+  for (const std::string_view fen : std::initializer_list<std::string_view>{
+           kStartFen, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+           "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+           "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", "8/P1k5/K7/8/8/8/6p1/8 w - - 0 1"}) {
+    TEngineUnderTest game;
+    game.Load(fen);
+    for (int ply = 0; ply < 40; ++ply) {
+      if (ply % 4 == 0) {
+        expectSameSearch(SetupOf(game), 1 + int(random() % 3));
+        if (HasFailure()) return;
+      }
+      const std::vector<std::uint32_t> legal = game.LegalMoves();
+      if (legal.empty()) break;
+      ASSERT_TRUE(game->PlayMove(legal[random() % legal.size()]));
+      game.Load(SetupOf(game));
+    }
+  }
+  // Boards no game reaches: several kings or none, rights without rooks,
+  // pawns on their last rank.
+  for (int board = 0; board < 120; ++board) {
+    expectSameSearch(ContrivedSetup(random), 1 + int(random() % 3));
+    if (HasFailure()) return;
   }
 }
 
