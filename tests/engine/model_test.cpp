@@ -217,34 +217,45 @@ TEST(Model, OneEngineSearchingAGameInTurnAgreesAtEveryPosition) {
 
 // The search itself: the engine's shortcuts through its tree (moves judged
 // before they are made, the first move in check searched before its list is
-// written, picks from keys, nodes that stand pat or take a capture) must walk
-// the literal model's tree node for node, with the same scores and lines,
-// also in each next search, which starts from the lines the last one left.
-TEST(Model, SearchesWalkTheModelsTreeNodeForNode) {
-  std::mt19937 random(23);
-  TEngineUnderTest searcher;
-  TReferenceSearch model;
-  std::vector<TReferenceSearch::TDepth> reports;
-  searcher->SetDepthHook([&](const TDepthReport& r) {
-    reports.push_back(
-        {r.Depth, r.Score, r.Nodes, std::vector<std::uint32_t>(r.Line, r.Line + r.LineLength)});
-  });
-  auto expectSameSearch = [&](const TBoardSetup& setup, int depth) {
+// written, picks from keys, the list length counted without the list) must
+// walk the literal model's tree node for node, with the same scores and
+// lines, also in each next search, which starts from the lines the last one
+// left.
+class SearchModel : public testing::Test {
+ protected:
+  SearchModel() {
+    FSearcher->SetDepthHook([this](const TDepthReport& r) {
+      FReports.push_back(
+          {r.Depth, r.Score, r.Nodes, std::vector<std::uint32_t>(r.Line, r.Line + r.LineLength)});
+    });
+  }
+
+  // One engine and one model for the whole test, so that each search
+  // starts from the lines the one before left.
+  void ExpectSameSearch(const TBoardSetup& setup, int depth) {
     SCOPED_TRACE(Describe(setup) + " depth " + std::to_string(depth));
-    reports.clear();
-    searcher.Inputs().Assign(setup);
-    searcher.Inputs().SearchDepth = depth;
-    searcher->ComputeMove();
-    const std::vector<TReferenceSearch::TDepth> expected = model.Search(setup, depth);
-    ASSERT_EQ(reports.size(), expected.size());
+    FReports.clear();
+    FSearcher.Inputs().Assign(setup);
+    FSearcher.Inputs().SearchDepth = depth;
+    FSearcher->ComputeMove();
+    const std::vector<TReferenceSearch::TDepth> expected = FModel.Search(setup, depth);
+    ASSERT_EQ(FReports.size(), expected.size());
     for (std::size_t d = 0; d < expected.size(); ++d) {
-      EXPECT_EQ(reports[d].Nodes, expected[d].Nodes) << "depth " << d + 1;
-      EXPECT_EQ(reports[d].Score, expected[d].Score) << "depth " << d + 1;
-      EXPECT_EQ(reports[d].Line, expected[d].Line) << "depth " << d + 1;
+      EXPECT_EQ(FReports[d].Nodes, expected[d].Nodes) << "depth " << d + 1;
+      EXPECT_EQ(FReports[d].Score, expected[d].Score) << "depth " << d + 1;
+      EXPECT_EQ(FReports[d].Line, expected[d].Line) << "depth " << d + 1;
     }
-  };
-  // Games from positions rich in checks, captures, promotions and
-  // castlings, searched every few plies.
+  }
+
+  std::mt19937 FRandom{23};
+
+ private:
+  TEngineUnderTest FSearcher;
+  TReferenceSearch FModel;
+  std::vector<TReferenceSearch::TDepth> FReports;
+};
+
+TEST_F(SearchModel, GamesFromPositionsRichInChecksAndCapturesWalkTheSameTree) {
   for (const std::string_view fen : std::initializer_list<std::string_view>{
            kStartFen, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
            "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
@@ -253,19 +264,21 @@ TEST(Model, SearchesWalkTheModelsTreeNodeForNode) {
     game.Load(fen);
     for (int ply = 0; ply < 40; ++ply) {
       if (ply % 4 == 0) {
-        expectSameSearch(SetupOf(game), 1 + int(random() % 3));
+        ExpectSameSearch(SetupOf(game), 1 + int(FRandom() % 3));
         if (HasFailure()) return;
       }
       const std::vector<std::uint32_t> legal = game.LegalMoves();
       if (legal.empty()) break;
-      ASSERT_TRUE(game->PlayMove(legal[random() % legal.size()]));
+      ASSERT_TRUE(game->PlayMove(legal[FRandom() % legal.size()]));
       game.Load(SetupOf(game));
     }
   }
-  // Boards no game reaches: several kings or none, rights without rooks,
-  // pawns on their last rank.
+}
+
+// Several kings or none, rights without rooks, pawns on a back rank.
+TEST_F(SearchModel, ContrivedBoardsWalkTheSameTree) {
   for (int board = 0; board < 120; ++board) {
-    expectSameSearch(ContrivedSetup(random), 1 + int(random() % 3));
+    ExpectSameSearch(ContrivedSetup(FRandom), 1 + int(FRandom() % 3));
     if (HasFailure()) return;
   }
 }
