@@ -133,7 +133,11 @@ TBoardSetup ContrivedSetup(std::mt19937& random) {
   if (random() % 2) setup.Cells[5] = 'k', setup.Cells[8] = 'r', setup.Cells[1] = 'r';
   setup.WhiteToMove = random() % 2;
   setup.CastlingAllowed = CastleSet(std::uint8_t(random() % 16));
-  if (random() % 2) setup.EnPassant = Square((random() % 2 ? 17 : 41) + random() % 8);
+  if (random() % 2) {
+    // One draw per statement, so that every compiler makes the same boards.
+    const int rank = random() % 2 ? 17 : 41;
+    setup.EnPassant = Square(rank + int(random() % 8));
+  }
   return setup;
 }
 
@@ -231,22 +235,35 @@ class SearchModel : public testing::Test {
   }
 
   // One engine and one model for the whole test, so that each search
-  // starts from the lines the one before left.
+  // starts from the lines the one before left. A contrived board (queens on
+  // every side of a king) can make a capture search of millions of nodes:
+  // one that the model finds over the budget is left out, by both.
   void ExpectSameSearch(const TBoardSetup& setup, int depth) {
     SCOPED_TRACE(Describe(setup) + " depth " + std::to_string(depth));
+    const auto expected = FModel.Search(setup, depth, kBudget);
+    ++FSearches;
+    if (!expected) return;
+    ++FCompared;
     FReports.clear();
     FSearcher.Inputs().Assign(setup);
     FSearcher.Inputs().SearchDepth = depth;
     FSearcher->ComputeMove();
-    const std::vector<TReferenceSearch::TDepth> expected = FModel.Search(setup, depth);
-    ASSERT_EQ(FReports.size(), expected.size());
-    for (std::size_t d = 0; d < expected.size(); ++d) {
-      EXPECT_EQ(FReports[d].Nodes, expected[d].Nodes) << "depth " << d + 1;
-      EXPECT_EQ(FReports[d].Score, expected[d].Score) << "depth " << d + 1;
-      EXPECT_EQ(FReports[d].Line, expected[d].Line) << "depth " << d + 1;
+    ASSERT_EQ(FReports.size(), expected->size());
+    for (std::size_t d = 0; d < expected->size(); ++d) {
+      EXPECT_EQ(FReports[d].Nodes, (*expected)[d].Nodes) << "depth " << d + 1;
+      EXPECT_EQ(FReports[d].Score, (*expected)[d].Score) << "depth " << d + 1;
+      EXPECT_EQ(FReports[d].Line, (*expected)[d].Line) << "depth " << d + 1;
     }
   }
 
+  // Most searches must have been compared for a test to mean anything.
+  void TearDown() override {
+    EXPECT_GE(FCompared * 10, FSearches * 8) << FCompared << " of " << FSearches << " compared";
+  }
+
+  static constexpr std::uint64_t kBudget = 100000;
+  int FSearches = 0;
+  int FCompared = 0;
   std::mt19937 FRandom{23};
 
  private:
@@ -278,7 +295,8 @@ TEST_F(SearchModel, GamesFromPositionsRichInChecksAndCapturesWalkTheSameTree) {
 // Several kings or none, rights without rooks, pawns on a back rank.
 TEST_F(SearchModel, ContrivedBoardsWalkTheSameTree) {
   for (int board = 0; board < 120; ++board) {
-    ExpectSameSearch(ContrivedSetup(FRandom), 1 + int(FRandom() % 3));
+    const TBoardSetup setup = ContrivedSetup(FRandom);
+    ExpectSameSearch(setup, 1 + int(FRandom() % 3));
     if (HasFailure()) return;
   }
 }

@@ -16,17 +16,27 @@ constexpr std::int32_t kMate = 10000;
 TReferenceSearch::TReferenceSearch() = default;
 TReferenceSearch::~TReferenceSearch() = default;
 
-std::vector<TReferenceSearch::TDepth> TReferenceSearch::Search(const TBoardSetup& setup,
-                                                               int depth) {
+std::optional<std::vector<TReferenceSearch::TDepth>> TReferenceSearch::Search(
+    const TBoardSetup& setup, int depth, std::uint64_t budget) {
   FPosition = std::make_unique<TReferenceEngine>(setup);
   FPosition->BuildPieceSquare();
   std::memset(FHistory, 0, sizeof FHistory);
   FNodes = 0;
+  FBudget = budget;
   FStart[0] = 0;
+  std::uint32_t bestLine[64][64];
+  int bestLineLength[64];
+  std::memcpy(bestLine, FBestLine, sizeof bestLine);
+  std::memcpy(bestLineLength, FBestLineLength, sizeof bestLineLength);
   std::vector<TDepth> depths;
   for (int d = 1; d <= depth; ++d) {
     FFollowBestLine = true;
     const std::int32_t score = AlphaBeta(-kInfinity, kInfinity, d);
+    if (Spent()) {
+      std::memcpy(FBestLine, bestLine, sizeof bestLine);
+      std::memcpy(FBestLineLength, bestLineLength, sizeof bestLineLength);
+      return std::nullopt;
+    }
     depths.push_back(
         TDepth{d, score, FNodes,
                std::vector<std::uint32_t>(FBestLine[0], FBestLine[0] + FBestLineLength[0])});
@@ -93,7 +103,8 @@ void TReferenceSearch::Record(std::uint32_t move) {
 
 std::int32_t TReferenceSearch::AlphaBeta(std::int32_t alpha, std::int32_t beta,
                                          std::int32_t depth) {
-  ++FNodes;
+  // Past the budget every node returns at once; the search is thrown away.
+  if (++FNodes > FBudget) return 0;
   if (depth == 0) return CaptureSearch(alpha, beta);
   const int ply = FPosition->Ply;
   FBestLineLength[ply] = ply;
@@ -122,7 +133,7 @@ std::int32_t TReferenceSearch::AlphaBeta(std::int32_t alpha, std::int32_t beta,
 }
 
 std::int32_t TReferenceSearch::CaptureSearch(std::int32_t alpha, std::int32_t beta) {
-  ++FNodes;
+  if (++FNodes > FBudget) return 0;
   const int ply = FPosition->Ply;
   FBestLineLength[ply] = ply;
   if (AtLimit()) return FPosition->Evaluate();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "tests/engine/referenceengine.h"
@@ -27,8 +28,10 @@ class TReferenceSearch {
   ~TReferenceSearch();
 
   // Every depth from 1 to depth; the best-line table carries over from
-  // one call to the next, as the engine's does.
-  std::vector<TDepth> Search(const TBoardSetup& setup, int depth);
+  // one call to the next, as the engine's does. A search that would count
+  // more nodes than the budget gives nothing and leaves the table as it was.
+  std::optional<std::vector<TDepth>> Search(const TBoardSetup& setup, int depth,
+                                            std::uint64_t budget);
 
  private:
   using TEntry = TReferenceEngine::TEntry;
@@ -49,4 +52,6 @@ class TReferenceSearch {
   // Where each ply's list would start on a move stack shared by all plies.
   int FStart[65] = {};
   std::uint64_t FNodes = 0;
+  std::uint64_t FBudget = 0;
+  bool Spent() const { return FNodes > FBudget; }
 };
