@@ -38,7 +38,10 @@ int TChessEngine::CountMoves() const {
   int count = 0;
 
   // Pawns, all at once; one on its last rank moves nowhere, and every move
-  // onto a last rank is four promotions.
+  // onto a last rank is four promotions. The double step is open to a pawn
+  // on either of its side's two home ranks (the back rank only in a set-up
+  // position), which single-steps onto the rank behind the fourth or onto
+  // the second.
   const TBitboard pawns = mine[kPawn];
   TBitboard left, right, single, twice;
   if (side == kWhite) {
@@ -46,13 +49,13 @@ int TChessEngine::CountMoves() const {
     left = ((able & kNotFileA) >> 9) & enemy;
     right = ((able & kNotFileH) >> 7) & enemy;
     single = (able >> 8) & empty;
-    twice = ((single & 0xFF0000000000ull) >> 8) & empty;
+    twice = ((single & 0xFFFF0000000000ull) >> 8) & empty;
   } else {
     const TBitboard able = pawns & ~(0xFFull << 56);
     left = ((able & kNotFileA) << 7) & enemy;
     right = ((able & kNotFileH) << 9) & enemy;
     single = (able << 8) & empty;
-    twice = ((single & 0xFF0000ull) << 8) & empty;
+    twice = ((single & 0xFFFF00ull) << 8) & empty;
   }
   // Captures are few, so are a knight's or a king's steps: counted bit by
   // bit.
@@ -178,8 +181,9 @@ bool TChessEngine::Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves
       if (pawns & Bit(behind)) {
         pawnTo(behind, to, kPawnMove);
       } else if (!(occupied & Bit(behind))) {
+        // A double step from either home rank.
         const int home = behind - forward;
-        const bool doubleRank = side == kWhite ? (to >= 32 && to <= 39) : (to >= 24 && to <= 31);
+        const bool doubleRank = side == kWhite ? (to >= 32 && to <= 47) : (to >= 16 && to <= 31);
         if (doubleRank && (pawns & Bit(home)))
           add(home, to, 0, kPawnMove | kDoubleStep, FHistoryScore[home][to]);
       }

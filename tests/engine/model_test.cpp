@@ -8,6 +8,7 @@
 
 #include "tests/engine/enginefixture.h"
 #include "tests/engine/referenceengine.h"
+#include "tests/engine/referencesearch.h"
 #include "tools/talvic-engine/movetext.h"
 
 using namespace engine;
@@ -74,6 +75,8 @@ void ExpectSameAnswers(TEngineUnderTest& e, TReferenceEngine& r) {
   e->GenerateMoves();
   const std::vector<TReferenceEngine::TEntry> list = EngineList(e);
   ASSERT_EQ(list, WithHistory(r.Generate(false), e));
+  // The search reserves this many entries for a list it has not written.
+  ASSERT_EQ(e->CountMoves(), int(list.size()));
   for (const auto& entry : list) {
     const bool legal = r.PlayMove(entry.Move);
     ASSERT_EQ(e->PlayMove(entry.Move), legal) << MoveToText(entry.Move);
@@ -130,7 +133,11 @@ TBoardSetup ContrivedSetup(std::mt19937& random) {
   if (random() % 2) setup.Cells[5] = 'k', setup.Cells[8] = 'r', setup.Cells[1] = 'r';
   setup.WhiteToMove = random() % 2;
   setup.CastlingAllowed = CastleSet(std::uint8_t(random() % 16));
-  if (random() % 2) setup.EnPassant = Square((random() % 2 ? 17 : 41) + random() % 8);
+  if (random() % 2) {
+    // One draw per statement, so that every compiler makes the same boards.
+    const int rank = random() % 2 ? 17 : 41;
+    setup.EnPassant = Square(rank + int(random() % 8));
+  }
   return setup;
 }
 
@@ -209,6 +216,88 @@ TEST(Model, OneEngineSearchingAGameInTurnAgreesAtEveryPosition) {
       ASSERT_TRUE(game->PlayMove(move));
       game.Load(SetupOf(game));  // back to ply 0, as each search starts
     }
+  }
+}
+
+// The search itself: the engine's shortcuts through its tree (moves judged
+// before they are made, the first move in check searched before its list is
+// written, picks from keys, the list length counted without the list) must
+// walk the literal model's tree node for node, with the same scores and
+// lines, also in each next search, which starts from the lines the last one
+// left.
+class SearchModel : public testing::Test {
+ protected:
+  SearchModel() {
+    FSearcher->SetDepthHook([this](const TDepthReport& r) {
+      FReports.push_back(
+          {r.Depth, r.Score, r.Nodes, std::vector<std::uint32_t>(r.Line, r.Line + r.LineLength)});
+    });
+  }
+
+  // One engine and one model for the whole test, so that each search
+  // starts from the lines the one before left. A contrived board (queens on
+  // every side of a king) can make a capture search of millions of nodes:
+  // one that the model finds over the budget is left out, by both.
+  void ExpectSameSearch(const TBoardSetup& setup, int depth) {
+    SCOPED_TRACE(Describe(setup) + " depth " + std::to_string(depth));
+    const auto expected = FModel.Search(setup, depth, kBudget);
+    ++FSearches;
+    if (!expected) return;
+    ++FCompared;
+    FReports.clear();
+    FSearcher.Inputs().Assign(setup);
+    FSearcher.Inputs().SearchDepth = depth;
+    FSearcher->ComputeMove();
+    ASSERT_EQ(FReports.size(), expected->size());
+    for (std::size_t d = 0; d < expected->size(); ++d) {
+      EXPECT_EQ(FReports[d].Nodes, (*expected)[d].Nodes) << "depth " << d + 1;
+      EXPECT_EQ(FReports[d].Score, (*expected)[d].Score) << "depth " << d + 1;
+      EXPECT_EQ(FReports[d].Line, (*expected)[d].Line) << "depth " << d + 1;
+    }
+  }
+
+  // Most searches must have been compared for a test to mean anything.
+  void TearDown() override {
+    EXPECT_GE(FCompared * 10, FSearches * 8) << FCompared << " of " << FSearches << " compared";
+  }
+
+  static constexpr std::uint64_t kBudget = 100000;
+  int FSearches = 0;
+  int FCompared = 0;
+  std::mt19937 FRandom{23};
+
+ private:
+  TEngineUnderTest FSearcher;
+  TReferenceSearch FModel;
+  std::vector<TReferenceSearch::TDepth> FReports;
+};
+
+TEST_F(SearchModel, GamesFromPositionsRichInChecksAndCapturesWalkTheSameTree) {
+  for (const std::string_view fen : std::initializer_list<std::string_view>{
+           kStartFen, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+           "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+           "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", "8/P1k5/K7/8/8/8/6p1/8 w - - 0 1"}) {
+    TEngineUnderTest game;
+    game.Load(fen);
+    for (int ply = 0; ply < 40; ++ply) {
+      if (ply % 4 == 0) {
+        ExpectSameSearch(SetupOf(game), 1 + int(FRandom() % 3));
+        if (HasFailure()) return;
+      }
+      const std::vector<std::uint32_t> legal = game.LegalMoves();
+      if (legal.empty()) break;
+      ASSERT_TRUE(game->PlayMove(legal[FRandom() % legal.size()]));
+      game.Load(SetupOf(game));
+    }
+  }
+}
+
+// Several kings or none, rights without rooks, pawns on a back rank.
+TEST_F(SearchModel, ContrivedBoardsWalkTheSameTree) {
+  for (int board = 0; board < 120; ++board) {
+    const TBoardSetup setup = ContrivedSetup(FRandom);
+    ExpectSameSearch(setup, 1 + int(FRandom() % 3));
+    if (HasFailure()) return;
   }
 }
 
