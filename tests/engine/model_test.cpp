@@ -3,6 +3,7 @@
 // castling rights and en passant squares that do not fit the pieces).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -261,10 +262,22 @@ class SearchModel : public testing::Test {
     EXPECT_GE(FCompared * 10, FSearches * 8) << FCompared << " of " << FSearches << " compared";
   }
 
+  // TQ_MODEL_SEED and TQ_MODEL_BOARDS give a longer run by hand; the test
+  // command runs the fixed seed.
+  static unsigned EnvNumber(const char* name, unsigned fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return fallback;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    return *end == '\0' ? unsigned(value) : fallback;
+  }
+
   static constexpr std::uint64_t kBudget = 100000;
   int FSearches = 0;
   int FCompared = 0;
-  std::mt19937 FRandom{23};
+  const unsigned FSeed = EnvNumber("TQ_MODEL_SEED", 23);
+  std::mt19937 FRandom{FSeed};
+  testing::ScopedTrace FSeedTrace{__FILE__, __LINE__, "seed " + std::to_string(FSeed)};
 
  private:
   TEngineUnderTest FSearcher;
@@ -294,7 +307,8 @@ TEST_F(SearchModel, GamesFromPositionsRichInChecksAndCapturesWalkTheSameTree) {
 
 // Several kings or none, rights without rooks, pawns on a back rank.
 TEST_F(SearchModel, ContrivedBoardsWalkTheSameTree) {
-  for (int board = 0; board < 120; ++board) {
+  const unsigned boards = EnvNumber("TQ_MODEL_BOARDS", 120);
+  for (unsigned board = 0; board < boards; ++board) {
     const TBoardSetup setup = ContrivedSetup(FRandom);
     ExpectSameSearch(setup, 1 + int(FRandom() % 3));
     if (HasFailure()) return;
