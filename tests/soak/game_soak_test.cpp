@@ -152,7 +152,7 @@ std::string PlacementAfter(const std::string& before, Square enPassant, Move m) 
 }
 
 enum class Kind { EngineAgainstItself, EngineAgainstRandom, ShuffledPastTheTable };
-enum class End { None, Mate, Stalemate, NoMaterial, Threefold, Capped };
+enum class End { None, Mate, Stalemate, NoMaterial, Threefold, Capped, Stopped };
 
 const char* KindName(Kind k) {
   switch (k) {
@@ -386,10 +386,22 @@ class GameSoak {
 
   void WaitForTheEngine() {
     const std::size_t before = FMoves.size();
-    if (!RunEventsUntil([&] { return FMoves.size() != before || Faulted(); }, kMoveBoundMs)) {
-      Fault("the engine is to move and was not stopped, yet it made no move in " +
-            std::to_string(kMoveBoundMs / 1000) + " s");
+    if (RunEventsUntil([&] { return FMoves.size() != before || Faulted(); }, kMoveBoundMs)) return;
+    // With most pieces standing en prise after a long shuffle, even the
+    // capture search of one ply can run to tens of millions of nodes, which
+    // takes minutes under ThreadSanitizer. A search still under way is
+    // stopped as a person would stop it, which must bring the thread to
+    // rest, and the game ends there.
+    if (FBoard.Thinking()) {
+      FLog.Add("  the search ran past " + std::to_string(kMoveBoundMs / 1000) +
+               " s and is stopped");
+      FBoard.StopThinking();
+      if (!Access::Thread(FBoard)->AtRest()) Fault("the engine did not come to rest when stopped");
+      FEnd = End::Stopped;
+      return;
     }
+    Fault("the engine is to move and is not searching, yet it made no move in " +
+          std::to_string(kMoveBoundMs / 1000) + " s");
   }
 
   // The game has ended: its end is the right one, its list is its moves,
@@ -419,6 +431,7 @@ class GameSoak {
         break;
       case End::None:
       case End::Capped:
+      case End::Stopped:
         break;
     }
     TStringList list;
@@ -502,7 +515,8 @@ TEST(GameSoak, LongGamesOfTheEngineEndRightAndStayWhole) {
   std::printf(
       "game soak: %d games, %llu half-moves (%llu by the engine), longest %d; %d past "
       "move 256; ends: %d mates, %d stalemates, %d without mating material, %d "
-      "repetitions, %d stopped at 400 half-moves; %llu positions cross-checked\n",
+      "repetitions, %d stopped at 400 half-moves, %d stopped in a long search; %llu positions "
+      "cross-checked\n",
       f.Games, static_cast<unsigned long long>(f.HalfMoves),
       static_cast<unsigned long long>(f.EngineMoves), f.LongestGame, f.PastTheTable,
       f.Ends.count(End::Mate) ? f.Ends.at(End::Mate) : 0,
@@ -510,6 +524,7 @@ TEST(GameSoak, LongGamesOfTheEngineEndRightAndStayWhole) {
       f.Ends.count(End::NoMaterial) ? f.Ends.at(End::NoMaterial) : 0,
       f.Ends.count(End::Threefold) ? f.Ends.at(End::Threefold) : 0,
       f.Ends.count(End::Capped) ? f.Ends.at(End::Capped) : 0,
+      f.Ends.count(End::Stopped) ? f.Ends.at(End::Stopped) : 0,
       static_cast<unsigned long long>(f.CrossChecked));
   if (games >= 4) {
     EXPECT_GT(f.PastTheTable, 0);
