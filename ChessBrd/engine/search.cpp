@@ -196,32 +196,30 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
     PickBest(i);
     const std::uint32_t move = FMoveStack[i].Move;
     if (!PlayMove(move)) continue;
-    const std::int32_t y = -CaptureSearch(-beta, -alpha);
-    UnplayMove();
-    if (y > alpha) {
-      if (y >= beta) return beta;
-      alpha = y;
-      RecordBestLine(move);
-    }
+    if (ReplyFailsHigh(move, alpha, beta)) return beta;
   }
   return alpha;
+}
+
+// The capture-search reply to the move just made, which it takes back: true
+// when the reply fails high, otherwise alpha and the node's line take in a
+// better score.
+TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t& alpha,
+                                                std::int32_t beta) {
+  const std::int32_t x = -CaptureSearch(-beta, -alpha);
+  UnplayMove();
+  if (x > alpha) {
+    if (x >= beta) return true;
+    alpha = x;
+    RecordBestLine(move);
+  }
+  return false;
 }
 
 // The rest of a capture search node in check. Kept apart, with the picker
 // that only it needs, so that the frame of every other node stays small.
 [[gnu::noinline]] std::int32_t TChessEngine::CaptureSearchInCheck(std::int32_t alpha,
-                                                                   std::int32_t beta) {
-  // The reply to a move just made; true when it fails high.
-  auto refuted = [&](std::uint32_t move) {
-    const std::int32_t x = -CaptureSearch(-beta, -alpha);
-    UnplayMove();
-    if (x > alpha) {
-      if (x >= beta) return true;
-      alpha = x;
-      RecordBestLine(move);
-    }
-    return false;
-  };
+                                                                  std::int32_t beta) {
   bool found = false;
   // The first legal move, where it is plain, is searched before the list
   // is written (evasions.cpp); the list, if it is still needed, skips it.
@@ -236,7 +234,7 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
       if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = start + length;
       Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
       found = true;
-      if (refuted(move)) return beta;
+      if (ReplyFailsHigh(move, alpha, beta)) return beta;
       if (alone) return alpha;
     }
   }
@@ -257,7 +255,7 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
       continue;
     }
     found = true;
-    if (refuted(move)) return beta;
+    if (ReplyFailsHigh(move, alpha, beta)) return beta;
   }
   if (!found) return FPly - kMate;
   return alpha;
