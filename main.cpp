@@ -8,6 +8,7 @@
 #include "ChessPrg/commandline.h"
 #include "ChessPrg/form1.h"
 #include "ChessPrg/screenfit.h"
+#include "platform/toolkittexts.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("talvic-quadrilo");
   QGuiApplication::setApplicationDisplayName("Talvic Quadrilo");
   QGuiApplication::setDesktopFileName("talvic-quadrilo");
+  InstallToolkitTexts();
   TForm1 form;
   form.show();
   // A game file named on the command line opens once the window is up, so

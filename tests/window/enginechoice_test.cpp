@@ -15,10 +15,12 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
+#include <QTranslator>
 #include <filesystem>
 
 #include "ChessPrg/enginechoice.h"
 #include "ChessPrg/enginedialog.h"
+#include "platform/toolkittexts.h"
 #include "tests/thread/eventloop.h"
 #include "tests/uci/children.h"
 #include "tests/uci/fakeengines.h"
@@ -257,6 +259,29 @@ TEST_F(EngineWindowTest, CtrlEAndTheMoveListsMenuOpenTheDialog) {
   ASSERT_NE(files, nullptr);
   EXPECT_TRUE(files->isVisible());
   files->reject();
+}
+
+// The toolkit's file dialog beside the program's own Italian texts: its
+// buttons and labels come from Qt's Italian catalogue (Debian's
+// qt6-translations-l10n, which the set-up commands install).
+TEST_F(EngineWindowTest, TheFileDialogSpeaksItalianWithTheToolkitsCatalogue) {
+  Open();
+  QTranslator* texts = InstallToolkitTexts();
+  ASSERT_NE(texts, nullptr) << "Qt's Italian catalogue is not installed";
+  Window->EngineChoice->OpenDialog();
+  Window->EngineChoice->Dialog()->AddButton->click();
+  auto* files = Window->EngineChoice->Dialog()->findChild<QFileDialog*>("AddEngineFiles");
+  ASSERT_NE(files, nullptr);
+  QStringList shown;
+  for (const QAbstractButton* button : files->findChildren<QAbstractButton*>())
+    shown << button->text();
+  for (const QLabel* label : files->findChildren<QLabel*>()) shown << label->text();
+  files->reject();
+  QCoreApplication::removeTranslator(texts);
+  delete texts;
+  EXPECT_TRUE(shown.contains("Annulla")) << shown.join(" | ").toStdString();
+  EXPECT_FALSE(shown.contains("Cancel")) << shown.join(" | ").toStdString();
+  EXPECT_FALSE(shown.contains("&Look in:")) << shown.join(" | ").toStdString();
 }
 
 TEST_F(EngineWindowTest, ClosingTheWindowWhileAnEngineThinksLeavesNoProcess) {
