@@ -29,8 +29,8 @@ int main(int argc, char* argv[]) {
     return *status;
   if (!HasDisplay()) {
     std::fprintf(stderr,
-                 "talvic-quadrilo: no graphical display found (DISPLAY and WAYLAND_DISPLAY are "
-                 "empty).\nStart it from a desktop session, or over ssh -X.\n");
+                 "talvic-quadrilo: nessuno schermo grafico trovato (DISPLAY e WAYLAND_DISPLAY "
+                 "sono vuote).\nAvviarlo da una sessione grafica, o tramite ssh -X.\n");
     return 1;
   }
   const std::unique_ptr<QApplication> application =
