@@ -8,6 +8,7 @@
 #include "ChessPrg/commandline.h"
 #include "ChessPrg/form1.h"
 #include "ChessPrg/screenfit.h"
+#include "platform/toolkittexts.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ int main(int argc, char* argv[]) {
     return *status;
   if (!HasDisplay()) {
     std::fprintf(stderr,
-                 "talvic-quadrilo: no graphical display found (DISPLAY and WAYLAND_DISPLAY are "
-                 "empty).\nStart it from a desktop session, or over ssh -X.\n");
+                 "talvic-quadrilo: nessuno schermo grafico trovato (DISPLAY e WAYLAND_DISPLAY "
+                 "sono vuote).\nAvviarlo da una sessione grafica, o tramite ssh -X.\n");
     return 1;
   }
   const std::unique_ptr<QApplication> application =
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("talvic-quadrilo");
   QGuiApplication::setApplicationDisplayName("Talvic Quadrilo");
   QGuiApplication::setDesktopFileName("talvic-quadrilo");
+  InstallToolkitTexts();
   TForm1 form;
   form.show();
   // A game file named on the command line opens once the window is up, so

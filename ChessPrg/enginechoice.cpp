@@ -108,18 +108,41 @@ bool TEngineChoice::event(QEvent* event) {
 // The same program under another path (a link to it) that says the same
 // of itself: listed once. A program that behaves by the name it was called
 // by says something else under each.
-bool TEngineChoice::Listed(const TEngineIdentity& identity) const {
+int TEngineChoice::ListedIndex(const TEngineIdentity& identity) const {
   const std::string canonical = CanonicalPath(identity.Path);
-  return std::any_of(FEngines.begin(), FEngines.end(), [&](const TEngineIdentity& engine) {
-    return engine.Name == identity.Name && CanonicalPath(engine.Path) == canonical;
-  });
+  const auto found =
+      std::find_if(FEngines.begin(), FEngines.end(), [&](const TEngineIdentity& engine) {
+        return engine.Name == identity.Name && CanonicalPath(engine.Path) == canonical;
+      });
+  return found == FEngines.end() ? -1 : int(found - FEngines.begin());
+}
+
+// Two builds of one engine, or a wrapper beside the program it runs, give
+// the same name; without their files the person could not tell which one
+// plays. The file's name says it unless that is shared too.
+QString TEngineChoice::EntryName(std::size_t index) const {
+  const TEngineIdentity& engine = FEngines[index];
+  const QString name = ShownName(engine);
+  const QString file = QFileInfo(QString::fromStdString(engine.Path)).fileName();
+  bool sameName = false, sameFile = false;
+  for (std::size_t i = 0; i < FEngines.size(); ++i) {
+    if (i == index || ShownName(FEngines[i]) != name) continue;
+    sameName = true;
+    if (QFileInfo(QString::fromStdString(FEngines[i].Path)).fileName() == file) sameFile = true;
+  }
+  if (!sameName) return name;
+  return QString("%1 (%2)").arg(name, sameFile ? QString::fromStdString(engine.Path) : file);
 }
 
 void TEngineChoice::List(const TEngineIdentity& identity) {
-  if (Listed(identity)) return;
+  if (ListedIndex(identity) >= 0) return;
   FEngines.push_back(identity);
   FList->addItem(ShownName(identity));
+  // A name shared with the newcomer changes the entries that give it.
+  for (std::size_t i = 0; i < FEngines.size(); ++i)
+    FList->setItemText(kFirstEngineEntry + int(i), EntryName(i));
   if (Trace) Trace("engine " + ShownName(identity) + " " + QString::fromStdString(identity.Path));
+  if (FDialog != nullptr) FDialog->Refresh();
   if (OnEnginesChanged) OnEnginesChanged();
 }
 
@@ -207,6 +230,8 @@ void TEngineChoice::AddAnswered(const QString& path, bool ok, const TEngineIdent
     settings.setValue("engines/added", added);
   }
   List(identity);
+  // The dialog it was added from shows it, also when it was listed already.
+  if (FDialog != nullptr) FDialog->Select(ListedIndex(identity));
 }
 
 TEngineDialog* TEngineChoice::Dialog() {

@@ -52,6 +52,9 @@ class TEngineChoice : public QObject {
 
   // The engines listed, in the order of the list from its entry 2 on.
   const std::vector<TEngineIdentity>& Engines() const { return FEngines; }
+  // What the lists call the engine of that index: the name it gives, told
+  // apart from another engine that gives the same one by its program.
+  QString EntryName(std::size_t index) const;
 
   // The list's handler passes its new index on.
   void ListChanged(int index);
@@ -87,7 +90,8 @@ class TEngineChoice : public QObject {
   // Runs call on the main thread, from the event loop; from any thread.
   void Post(std::function<void()> call);
   void List(const TEngineIdentity& identity);
-  bool Listed(const TEngineIdentity& identity) const;
+  // The index of that engine among those listed, -1 if it is not.
+  int ListedIndex(const TEngineIdentity& identity) const;
   void AddAnswered(const QString& path, bool ok, const TEngineIdentity& identity,
                    const TEngineFault& fault);
   TEngineSpec SpecFor(const TEngineIdentity& identity) const;

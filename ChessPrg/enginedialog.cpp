@@ -69,16 +69,20 @@ void TEngineDialog::Refresh() {
   const int row = EngineList->currentRow();
   FFilling = true;
   EngineList->clear();
-  for (const TEngineIdentity& engine : FChoice.Engines()) {
-    auto* item = new QListWidgetItem(
-        QString::fromStdString(engine.Name.empty() ? engine.Path : engine.Name));
-    item->setToolTip(QString::fromStdString(engine.Path));
+  const auto& engines = FChoice.Engines();
+  for (std::size_t i = 0; i < engines.size(); ++i) {
+    auto* item = new QListWidgetItem(FChoice.EntryName(i));
+    item->setToolTip(QString::fromStdString(engines[i].Path));
     EngineList->addItem(item);
   }
   FFilling = false;
   if (EngineList->count() > 0)
     EngineList->setCurrentRow(row >= 0 && row < EngineList->count() ? row : 0);
   ShowEngine();
+}
+
+void TEngineDialog::Select(int index) {
+  if (index >= 0 && index < EngineList->count()) EngineList->setCurrentRow(index);
 }
 
 void TEngineDialog::ShowEngine() {

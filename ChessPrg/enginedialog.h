@@ -21,6 +21,8 @@ class TEngineDialog : public QDialog {
 
   // Shows the engines as they are listed now.
   void Refresh();
+  // Shows the strength of the engine of that index in the list.
+  void Select(int index);
 
   QListWidget* EngineList;
   QDoubleSpinBox* MoveTime;  // seconds

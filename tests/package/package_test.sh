@@ -56,6 +56,8 @@ if [ "$mode" = deb ]; then
   for library in libqt6widgets6 libstdc++6 libc6; do
     check "depends on $library" grep -q "$library (>= " <<<"$depends"
   done
+  check "recommends Qt's Italian catalogue" \
+    test "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n
   dpkg-deb -x "$deb" "$root"
   bindir=$root/usr/games
   datadir=$root/usr/share/games/talvic-quadrilo

@@ -317,7 +317,8 @@ def test_without_display(program):
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     done = subprocess.run([program], env=env, capture_output=True, text=True, timeout=10)
     check(done.returncode != 0, "without a display the program did not fail")
-    check("no graphical display" in done.stderr,
+    # In Italian, like the program's other command-line messages.
+    check("nessuno schermo grafico" in done.stderr,
           "without a display the program said: %r" % done.stderr)
     print("ok - without a display: %s" % done.stderr.splitlines()[0])
     # The run command stops as early, before it installs or builds anything.

@@ -15,9 +15,12 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
+#include <QTranslator>
+#include <filesystem>
 
 #include "ChessPrg/enginechoice.h"
 #include "ChessPrg/enginedialog.h"
+#include "platform/toolkittexts.h"
 #include "tests/thread/eventloop.h"
 #include "tests/uci/children.h"
 #include "tests/uci/fakeengines.h"
@@ -183,6 +186,53 @@ TEST_F(EngineWindowTest, AProgramIsAddedOnlyWhenItAnswersTheHandshake) {
   EXPECT_FALSE(Entries().contains("Fake line"));
 }
 
+TEST_F(EngineWindowTest, AnEngineAddedFromTheDialogIsShownThereAtOnce) {
+  Open();
+  Discover({Fakes.Path("noelo")});
+  TEngineDialog* dialog = Window->EngineChoice->Dialog();
+  ASSERT_EQ(dialog->EngineList->count(), 1);
+  const std::string line = Fakes.Path("line");
+  Window->EngineChoice->AddEngine(QString::fromStdString(line));
+  ASSERT_TRUE(RunEventsUntil([&] { return !Window->EngineChoice->Adding(); }));
+  ASSERT_EQ(dialog->EngineList->count(), 2);
+  EXPECT_EQ(dialog->EngineList->currentRow(), 1) << "the engine just added is the one shown";
+  EXPECT_EQ(dialog->Note->text(), QString::fromStdString(line));
+  EXPECT_TRUE(dialog->LimitStrength->isEnabled()) << "with its own Elo range";
+  EXPECT_EQ(dialog->Elo->maximum(), 2000);
+  // Added again: it is listed once, and shown.
+  dialog->EngineList->setCurrentRow(0);
+  Window->EngineChoice->AddEngine(QString::fromStdString(line));
+  ASSERT_TRUE(RunEventsUntil([&] { return !Window->EngineChoice->Adding(); }));
+  EXPECT_EQ(dialog->EngineList->count(), 2);
+  EXPECT_EQ(dialog->EngineList->currentRow(), 1);
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A wrapper script and a second copy of one engine answer with its name;
+// the lists add the program's file name, or its path where that is shared
+// too, while the game keeps the engine's own name for its players.
+TEST_F(EngineWindowTest, EnginesThatGiveTheSameNameAreToldApartByTheirPrograms) {
+  Open();
+  const std::string line = Fakes.Path("line");
+  const std::string script = "#!/bin/sh\nexec " + line + " \"$@\"\n";
+  const std::string wrapper = Fakes.File("wrapped", script, true);
+  std::filesystem::create_directory(Fakes.Folder() + "/copy");
+  const std::string copy = Fakes.File("copy/fake-line", script, true);
+  Discover({line, Fakes.Path("noelo"), wrapper, copy});
+  const QStringList names{QString::fromStdString("Fake line (" + line + ")"), "Fake noelo",
+                          "Fake line (wrapped)",
+                          QString::fromStdString("Fake line (" + copy + ")")};
+  EXPECT_EQ(Entries(), QStringList({"Olvek", "Custom (random)"}) + names);
+  TEngineDialog* dialog = Window->EngineChoice->Dialog();
+  QStringList rows;
+  for (int i = 0; i < dialog->EngineList->count(); ++i) rows << dialog->EngineList->item(i)->text();
+  EXPECT_EQ(rows, names);
+
+  Window->ComboBox2->setCurrentIndex(4);
+  EXPECT_EQ(Board().Engine().Path, wrapper);
+  EXPECT_EQ(Window->EngineName(), "Fake line");
+}
+
 TEST_F(EngineWindowTest, CtrlEAndTheMoveListsMenuOpenTheDialog) {
   Open();
   Window->show();
@@ -209,6 +259,29 @@ TEST_F(EngineWindowTest, CtrlEAndTheMoveListsMenuOpenTheDialog) {
   ASSERT_NE(files, nullptr);
   EXPECT_TRUE(files->isVisible());
   files->reject();
+}
+
+// The toolkit's file dialog beside the program's own Italian texts: its
+// buttons and labels come from Qt's Italian catalogue (Debian's
+// qt6-translations-l10n, which the set-up commands install).
+TEST_F(EngineWindowTest, TheFileDialogSpeaksItalianWithTheToolkitsCatalogue) {
+  Open();
+  QTranslator* texts = InstallToolkitTexts();
+  ASSERT_NE(texts, nullptr) << "Qt's Italian catalogue is not installed";
+  Window->EngineChoice->OpenDialog();
+  Window->EngineChoice->Dialog()->AddButton->click();
+  auto* files = Window->EngineChoice->Dialog()->findChild<QFileDialog*>("AddEngineFiles");
+  ASSERT_NE(files, nullptr);
+  QStringList shown;
+  for (const QAbstractButton* button : files->findChildren<QAbstractButton*>())
+    shown << button->text();
+  for (const QLabel* label : files->findChildren<QLabel*>()) shown << label->text();
+  files->reject();
+  QCoreApplication::removeTranslator(texts);
+  delete texts;
+  EXPECT_TRUE(shown.contains("Annulla")) << shown.join(" | ").toStdString();
+  EXPECT_FALSE(shown.contains("Cancel")) << shown.join(" | ").toStdString();
+  EXPECT_FALSE(shown.contains("&Look in:")) << shown.join(" | ").toStdString();
 }
 
 TEST_F(EngineWindowTest, ClosingTheWindowWhileAnEngineThinksLeavesNoProcess) {
