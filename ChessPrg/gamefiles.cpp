@@ -76,6 +76,14 @@ void TGameFiles::AddMenuSection(QMenu& menu) const {
     menu.addAction(action);
 }
 
+// A game loaded now would change the board under the held piece, whose
+// drop would then play on in that game; a dialog would take the mouse, and
+// the drop with it, leaving the piece on the pointer.
+bool TGameFiles::BoardBusy() const {
+  const TChessBrd& board = *FWindow.ChessBrd1;
+  return board.Dragging() || board.MoveUnderWay();
+}
+
 void TGameFiles::Tell(const QString& text) const {
   FWindow.ShowMessage(text);
 }
@@ -145,6 +153,7 @@ void TGameFiles::CopyPgn() {
 }
 
 void TGameFiles::SaveGame() {
+  if (BoardBusy()) return;
   const QString suggested = QDir(FFolder).filePath(
       "partita-" + QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmm") + ".pgn");
   QString path = AskSaveFileName(suggested);
@@ -175,6 +184,7 @@ bool TGameFiles::SaveFile(const QString& path) {
 // ---- Games coming in --------------------------------------------------------
 
 void TGameFiles::OpenGame() {
+  if (BoardBusy()) return;
   const QString path = AskOpenFileName(FFolder);
   if (!path.isEmpty()) OpenFile(path);
 }
@@ -210,6 +220,7 @@ bool TGameFiles::OpenFile(const QString& path) {
 }
 
 void TGameFiles::Paste() {
+  if (BoardBusy()) return;
   const QString text = QGuiApplication::clipboard()->text();
   if (text.trimmed().isEmpty()) {
     Tell("Gli appunti non contengono una posizione FEN né una partita PGN.");

@@ -69,6 +69,12 @@ class GameFilesTest : public WindowTest {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
   }
   static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+  QPoint Centre(Square s) const {
+    const int size = Window->ChessBrd1->SizeOfSquare();
+    const int border = Window->ChessBrd1->SizeOfBorder();
+    return QPoint(border + (TChessBrd::ColOf(s) - 1) * size + size / 2,
+                  border + (8 - TChessBrd::RowOf(s)) * size + size / 2);
+  }
   static void SetClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
   QString SaveAnswer, OpenAnswer, Suggested;
@@ -315,6 +321,53 @@ TEST_F(GameFilesTest, BadInputIsSaidOnceAndLeavesTheGameAsItWas) {
     EXPECT_EQ(Board().Fen(), fen);
     EXPECT_EQ(ListLines().size(), 2);
   }
+}
+
+// A piece held with the mouse stays the person's move: the commands that
+// would load another game under it (the drop then played in that game), or
+// take the mouse away with a dialog (the drop lost, the piece left on the
+// pointer), do nothing, as the other keys do. Copying changes nothing and
+// still works.
+TEST_F(GameFilesTest, WhileAPieceIsHeldOpenSaveAndPasteDoNothing) {
+  OpenShown();
+  const std::string before = Board().Position();
+  int asked = 0;
+  Files().AskOpenFileName = [&](const QString&) {
+    ++asked;
+    return Write("altra.pgn", "1. d4 d5 *\n");
+  };
+  Files().AskSaveFileName = [&](const QString&) {
+    ++asked;
+    return Folder() + "tenuta.pgn";
+  };
+  // On e2, where the pawn is held, this position has a queen that could
+  // go to e4 as well.
+  const QString queenOnE2 = "rnbqkbnr/pppppppp/8/8/8/8/PPPPQPPP/RNB1KBNR w KQkq - 0 1";
+  QTest::mousePress(&Board(), Qt::LeftButton, Qt::NoModifier, Centre(E2));
+  QTest::mouseMove(&Board(), Centre(E3));
+  ASSERT_TRUE(Board().Dragging());
+  SetClipboard(queenOnE2);
+  Press(Qt::Key_V, Qt::ControlModifier);
+  Press(Qt::Key_O, Qt::ControlModifier);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Board().Position(), before);
+  EXPECT_TRUE(Board().Dragging());
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(QFile::exists(Folder() + "tenuta.pgn"));
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard().toStdString(), Board().Fen());
+
+  QTest::mouseRelease(&Board(), Qt::LeftButton, Qt::NoModifier, Centre(E4));
+  EXPECT_EQ(ListLines(), QStringList{"1. E2-E4"});
+  EXPECT_EQ(Board().Position()[E4 - 1], 'P');
+  // Once the piece is down the commands work again.
+  SetClipboard(queenOnE2);
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(QString::fromStdString(Board().Fen()), queenOnE2);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(QFile::exists(Folder() + "tenuta.pgn"));
 }
 
 TEST_F(GameFilesTest, ADroppedPgnFileOpens) {
