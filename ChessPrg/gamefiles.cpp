@@ -48,8 +48,13 @@ bool LooksLikeFen(const QString& text) {
 
 TGameFiles::TGameFiles(TForm1& window) : QObject(&window), FWindow(window) {
   FFolder = QDir::homePath();
+  // The dialog adds ".pgn" to a name typed without it, so that its question
+  // before overwriting a file is about the file that will be written.
   AskSaveFileName = [this](const QString& suggested) {
-    return QFileDialog::getSaveFileName(&FWindow, "Salva partita", suggested, kFilter);
+    QFileDialog dialog(&FWindow, "Salva partita", suggested, kFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("pgn");
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
   };
   AskOpenFileName = [this](const QString& folder) {
     return QFileDialog::getOpenFileName(&FWindow, "Apri partita", folder, kFilter);

@@ -8,13 +8,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTest>
 #include <QUrl>
@@ -156,6 +160,68 @@ TEST_F(GameFilesTest, CtrlSSavesTheGameAsPgnUnderANameFromTheDate) {
   SaveAnswer.clear();
   Press(Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(Messages.isEmpty());
+}
+
+// The real save dialog, answered as a person answers it: a name typed
+// without ".pgn" is saved with it, so it is that file whose overwriting the
+// dialog has the person confirm.
+TEST_F(GameFilesTest, TheSaveDialogAsksBeforeANameWithoutExtensionOverwritesItsFile) {
+  Open();
+  BothHuman();
+  Window->show();
+  QApplication::setActiveWindow(Window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  Play({{E2, E4}});
+  const QByteArray kept = "[Event \"Da tenere\"]\n\n1. c4 *\n";
+  const QString path = Write("mia.pgn", kept);
+
+  QStringList questions;
+  bool replace = false;
+  bool typed = false;
+  QTimer person;
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      questions << box->text();
+      box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (typed) {
+        // Still open after "No": the person gives up.
+        dialog->reject();
+        return;
+      }
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (name == nullptr) return;
+      typed = true;
+      name->setText(Folder() + "mia");
+      // Queued: the question runs its own event loop, which must find this
+      // timer free to answer it.
+      QMetaObject::invokeMethod(
+          name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
+    }
+  });
+  person.start(20);
+  // The window is active again once the dialog has gone.
+  const auto save = [&] {
+    QApplication::setActiveWindow(Window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    QTest::keyClick(Window.get(), Qt::Key_S, Qt::ControlModifier);
+  };
+  save();
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_NE(questions.value(0).indexOf("mia.pgn"), -1) << questions.value(0).toStdString();
+  EXPECT_EQ(Read(path).toStdString(), kept.toStdString());
+  EXPECT_FALSE(QFile::exists(Folder() + "mia"));
+
+  // Confirmed, the file is replaced by the game.
+  questions.clear();
+  typed = false;
+  replace = true;
+  save();
+  person.stop();
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_TRUE(Read(path).endsWith("1. e4 *\n")) << Read(path).toStdString();
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
 }
 
 TEST_F(GameFilesTest, CtrlOWithSeveralGamesOffersTheChooserAndLoadsTheChosen) {
