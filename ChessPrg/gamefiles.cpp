@@ -59,8 +59,9 @@ TGameFiles::TGameFiles(TForm1& window) : QObject(&window), FWindow(window) {
   AskOpenFileName = [this](const QString& folder) {
     return QFileDialog::getOpenFileName(&FWindow, "Apri partita", folder, kFilter);
   };
-  ChooseGame = [this](const std::vector<notation::PgnGameInfo>& games) {
-    TGameChooser chooser(&FWindow, games);
+  ChooseGame = [this](const std::vector<notation::PgnGameInfo>& games,
+                      TGameChooser::TSource source) {
+    TGameChooser chooser(&FWindow, games, source);
     return chooser.exec() == QDialog::Accepted ? chooser.ChosenIndex() : -1;
   };
 
@@ -221,7 +222,7 @@ bool TGameFiles::OpenFile(const QString& path) {
   }
   FFolder = info.absolutePath();
   return LoadText(notation::TextToUtf8(std::string_view(bytes.constData(), bytes.size())),
-                  "Il file " + shown);
+                  "Il file " + shown, TGameChooser::TSource::File);
 }
 
 void TGameFiles::Paste() {
@@ -237,18 +238,19 @@ void TGameFiles::Paste() {
     LoadRecord(game);
     return;
   }
-  LoadText(text.toStdString(), "Il testo degli appunti");
+  LoadText(text.toStdString(), "Il testo degli appunti", TGameChooser::TSource::Clipboard);
 }
 
-bool TGameFiles::LoadText(const std::string& text, const QString& source) {
+bool TGameFiles::LoadText(const std::string& text, const QString& named,
+                          TGameChooser::TSource source) {
   const std::vector<notation::PgnGameInfo> games = notation::IndexPgn(text);
   if (games.empty()) {
-    Tell(source + " non contiene partite PGN.");
+    Tell(named + " non contiene partite PGN.");
     return false;
   }
   int chosen = 0;
   if (games.size() > 1) {
-    chosen = ChooseGame(games);
+    chosen = ChooseGame(games, source);
     if (chosen < 0 || chosen >= int(games.size())) return false;
   }
   const notation::PgnReading reading = notation::ReadPgnGame(text, games[std::size_t(chosen)]);

@@ -7,8 +7,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,7 +51,8 @@ class GameFilesTest : public WindowTest {
       return SaveAnswer;
     };
     Files().AskOpenFileName = [this](const QString&) { return OpenAnswer; };
-    Files().ChooseGame = [this](const std::vector<notation::PgnGameInfo>& games) {
+    Files().ChooseGame = [this](const std::vector<notation::PgnGameInfo>& games,
+                                TGameChooser::TSource) {
       Offered = games;
       return ChooseAnswer;
     };
@@ -495,10 +498,46 @@ TEST_F(GameFilesTest, TheMoveListsContextMenuHoldsTheCommandsAndTakesMoreSection
   EXPECT_FALSE(extraRan);
 }
 
+// The real chooser says where its games come from: the file opened, or the
+// text pasted.
+TEST_F(GameFilesTest, TheChoosersHeadingNamesTheFileOrTheClipboard) {
+  Open();
+  BothHuman();
+  Window->show();
+  QApplication::setActiveWindow(Window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  const QString path = Write("tre.pgn", kThreeGames);
+  Files().AskOpenFileName = [&](const QString&) { return path; };
+  QString heading;
+  QTimer person;
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (chooser == nullptr) return;
+    if (const auto* label = chooser->findChild<QLabel*>()) heading = label->text();
+    chooser->reject();
+  });
+  person.start(20);
+  const auto press = [&](Qt::KeyboardModifiers modifiers, Qt::Key key) {
+    heading.clear();
+    QApplication::setActiveWindow(Window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    QTest::keyClick(Window.get(), key, modifiers);
+  };
+  SetClipboard(kThreeGames);
+  press(Qt::ControlModifier, Qt::Key_V);
+  EXPECT_EQ(heading, QString("Gli appunti contengono 3 partite:"));
+  press(Qt::ControlModifier, Qt::Key_O);
+  EXPECT_EQ(heading, QString("Il file contiene 3 partite:"));
+  person.stop();
+  // Both were cancelled.
+  EXPECT_TRUE(ListLines().isEmpty());
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
+}
+
 TEST_F(GameFilesTest, TheChooserListsTheGamesAndOpensTheOneChosen) {
   OpenShown();
   const std::vector<notation::PgnGameInfo> games = notation::IndexPgn(kThreeGames);
-  TGameChooser chooser(Window.get(), games);
+  TGameChooser chooser(Window.get(), games, TGameChooser::TSource::File);
   chooser.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
   QTableWidget* table = chooser.Table();
