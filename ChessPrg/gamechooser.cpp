@@ -7,11 +7,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TGameChooser::TGameChooser(QWidget* parent, const std::vector<notation::PgnGameInfo>& games)
+TGameChooser::TGameChooser(QWidget* parent, const std::vector<notation::PgnGameInfo>& games,
+                           TSource source)
     : QDialog(parent) {
   setWindowTitle("Scegli la partita");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QString("Il file contiene %1 partite:").arg(games.size()), this));
+  const QString heading = source == TSource::File ? QString("Il file contiene %1 partite:")
+                                                  : QString("Gli appunti contengono %1 partite:");
+  layout->addWidget(new QLabel(heading.arg(games.size()), this));
 
   FTable = new QTableWidget(int(games.size()), 5, this);
   FTable->setObjectName("GameTable");

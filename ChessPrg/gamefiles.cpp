@@ -48,14 +48,20 @@ bool LooksLikeFen(const QString& text) {
 
 TGameFiles::TGameFiles(TForm1& window) : QObject(&window), FWindow(window) {
   FFolder = QDir::homePath();
+  // The dialog adds ".pgn" to a name typed without it, so that its question
+  // before overwriting a file is about the file that will be written.
   AskSaveFileName = [this](const QString& suggested) {
-    return QFileDialog::getSaveFileName(&FWindow, "Salva partita", suggested, kFilter);
+    QFileDialog dialog(&FWindow, "Salva partita", suggested, kFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("pgn");
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
   };
   AskOpenFileName = [this](const QString& folder) {
     return QFileDialog::getOpenFileName(&FWindow, "Apri partita", folder, kFilter);
   };
-  ChooseGame = [this](const std::vector<notation::PgnGameInfo>& games) {
-    TGameChooser chooser(&FWindow, games);
+  ChooseGame = [this](const std::vector<notation::PgnGameInfo>& games,
+                      TGameChooser::TSource source) {
+    TGameChooser chooser(&FWindow, games, source);
     return chooser.exec() == QDialog::Accepted ? chooser.ChosenIndex() : -1;
   };
 
@@ -74,6 +80,14 @@ TGameFiles::TGameFiles(TForm1& window) : QObject(&window), FWindow(window) {
 void TGameFiles::AddMenuSection(QMenu& menu) const {
   for (QAction* action : {SaveAction, OpenAction, CopyFenAction, CopyPgnAction, PasteAction})
     menu.addAction(action);
+}
+
+// A game loaded now would change the board under the held piece, whose
+// drop would then play on in that game; a dialog would take the mouse, and
+// the drop with it, leaving the piece on the pointer.
+bool TGameFiles::BoardBusy() const {
+  const TChessBrd& board = *FWindow.ChessBrd1;
+  return board.Dragging() || board.MoveUnderWay();
 }
 
 void TGameFiles::Tell(const QString& text) const {
@@ -145,6 +159,7 @@ void TGameFiles::CopyPgn() {
 }
 
 void TGameFiles::SaveGame() {
+  if (BoardBusy()) return;
   const QString suggested = QDir(FFolder).filePath(
       "partita-" + QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmm") + ".pgn");
   QString path = AskSaveFileName(suggested);
@@ -175,6 +190,7 @@ bool TGameFiles::SaveFile(const QString& path) {
 // ---- Games coming in --------------------------------------------------------
 
 void TGameFiles::OpenGame() {
+  if (BoardBusy()) return;
   const QString path = AskOpenFileName(FFolder);
   if (!path.isEmpty()) OpenFile(path);
 }
@@ -206,10 +222,11 @@ bool TGameFiles::OpenFile(const QString& path) {
   }
   FFolder = info.absolutePath();
   return LoadText(notation::TextToUtf8(std::string_view(bytes.constData(), bytes.size())),
-                  "Il file " + shown);
+                  "Il file " + shown, TGameChooser::TSource::File);
 }
 
 void TGameFiles::Paste() {
+  if (BoardBusy()) return;
   const QString text = QGuiApplication::clipboard()->text();
   if (text.trimmed().isEmpty()) {
     Tell("Gli appunti non contengono una posizione FEN né una partita PGN.");
@@ -221,18 +238,19 @@ void TGameFiles::Paste() {
     LoadRecord(game);
     return;
   }
-  LoadText(text.toStdString(), "Il testo degli appunti");
+  LoadText(text.toStdString(), "Il testo degli appunti", TGameChooser::TSource::Clipboard);
 }
 
-bool TGameFiles::LoadText(const std::string& text, const QString& source) {
+bool TGameFiles::LoadText(const std::string& text, const QString& named,
+                          TGameChooser::TSource source) {
   const std::vector<notation::PgnGameInfo> games = notation::IndexPgn(text);
   if (games.empty()) {
-    Tell(source + " non contiene partite PGN.");
+    Tell(named + " non contiene partite PGN.");
     return false;
   }
   int chosen = 0;
   if (games.size() > 1) {
-    chosen = ChooseGame(games);
+    chosen = ChooseGame(games, source);
     if (chosen < 0 || chosen >= int(games.size())) return false;
   }
   const notation::PgnReading reading = notation::ReadPgnGame(text, games[std::size_t(chosen)]);

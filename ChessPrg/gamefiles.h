@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ChessBrd/notation/pgn.h"
+#include "ChessPrg/gamechooser.h"
 
 class QAction;
 class QMenu;
@@ -31,7 +32,8 @@ class TGameFiles : public QObject {
   // The file to open, starting in a folder; empty to cancel.
   std::function<QString(const QString& folder)> AskOpenFileName;
   // The index of the game to open among several, -1 to cancel.
-  std::function<int(const std::vector<notation::PgnGameInfo>& games)> ChooseGame;
+  std::function<int(const std::vector<notation::PgnGameInfo>& games, TGameChooser::TSource source)>
+      ChooseGame;
   // A game or position has been loaded and the move list shows it; called
   // before the computer is asked to go on with it.
   std::function<void()> OnLoaded;
@@ -70,9 +72,13 @@ class TGameFiles : public QObject {
   };
   Game CurrentGame() const;
   notation::PgnRoster RosterFor(const notation::GameRecord& record) const;
-  // A PGN text (UTF-8) or a FEN; `source` names where it came from.
-  bool LoadText(const std::string& text, const QString& source);
+  // A PGN text (UTF-8); `named` names where it came from in a message.
+  bool LoadText(const std::string& text, const QString& named, TGameChooser::TSource source);
   bool LoadRecord(const notation::PgnGame& game);
+  // A piece held with the mouse or a move under way (a glide, a game-end
+  // message): the commands that load a game or open a dialog do nothing,
+  // as the other keys do then.
+  bool BoardBusy() const;
   void Tell(const QString& text) const;
 
   TForm1& FWindow;

@@ -99,7 +99,8 @@ void WindowSoak::Open() {
   // file of the soak's own.
   FWindow->GameFiles->AskSaveFileName = [this](const QString&) { return GameFilePath(); };
   FWindow->GameFiles->AskOpenFileName = [this](const QString&) { return GameFilePath(); };
-  FWindow->GameFiles->ChooseGame = [](const std::vector<notation::PgnGameInfo>&) { return 0; };
+  FWindow->GameFiles->ChooseGame = [](const std::vector<notation::PgnGameInfo>&,
+                                      TGameChooser::TSource) { return 0; };
   // Settled at once: a game loaded goes on with the computer's move, which
   // may come before the command returns.
   FWindow->GameFiles->OnLoaded = [this] {

@@ -7,14 +7,20 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTest>
 #include <QUrl>
@@ -45,7 +51,8 @@ class GameFilesTest : public WindowTest {
       return SaveAnswer;
     };
     Files().AskOpenFileName = [this](const QString&) { return OpenAnswer; };
-    Files().ChooseGame = [this](const std::vector<notation::PgnGameInfo>& games) {
+    Files().ChooseGame = [this](const std::vector<notation::PgnGameInfo>& games,
+                                TGameChooser::TSource) {
       Offered = games;
       return ChooseAnswer;
     };
@@ -69,6 +76,12 @@ class GameFilesTest : public WindowTest {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
   }
   static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+  QPoint Centre(Square s) const {
+    const int size = Window->ChessBrd1->SizeOfSquare();
+    const int border = Window->ChessBrd1->SizeOfBorder();
+    return QPoint(border + (TChessBrd::ColOf(s) - 1) * size + size / 2,
+                  border + (8 - TChessBrd::RowOf(s)) * size + size / 2);
+  }
   static void SetClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
   QString SaveAnswer, OpenAnswer, Suggested;
@@ -150,6 +163,68 @@ TEST_F(GameFilesTest, CtrlSSavesTheGameAsPgnUnderANameFromTheDate) {
   SaveAnswer.clear();
   Press(Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(Messages.isEmpty());
+}
+
+// The real save dialog, answered as a person answers it: a name typed
+// without ".pgn" is saved with it, so it is that file whose overwriting the
+// dialog has the person confirm.
+TEST_F(GameFilesTest, TheSaveDialogAsksBeforeANameWithoutExtensionOverwritesItsFile) {
+  Open();
+  BothHuman();
+  Window->show();
+  QApplication::setActiveWindow(Window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  Play({{E2, E4}});
+  const QByteArray kept = "[Event \"Da tenere\"]\n\n1. c4 *\n";
+  const QString path = Write("mia.pgn", kept);
+
+  QStringList questions;
+  bool replace = false;
+  bool typed = false;
+  QTimer person;
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      questions << box->text();
+      box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (typed) {
+        // Still open after "No": the person gives up.
+        dialog->reject();
+        return;
+      }
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (name == nullptr) return;
+      typed = true;
+      name->setText(Folder() + "mia");
+      // Queued: the question runs its own event loop, which must find this
+      // timer free to answer it.
+      QMetaObject::invokeMethod(
+          name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
+    }
+  });
+  person.start(20);
+  // The window is active again once the dialog has gone.
+  const auto save = [&] {
+    QApplication::setActiveWindow(Window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    QTest::keyClick(Window.get(), Qt::Key_S, Qt::ControlModifier);
+  };
+  save();
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_NE(questions.value(0).indexOf("mia.pgn"), -1) << questions.value(0).toStdString();
+  EXPECT_EQ(Read(path).toStdString(), kept.toStdString());
+  EXPECT_FALSE(QFile::exists(Folder() + "mia"));
+
+  // Confirmed, the file is replaced by the game.
+  questions.clear();
+  typed = false;
+  replace = true;
+  save();
+  person.stop();
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_TRUE(Read(path).endsWith("1. e4 *\n")) << Read(path).toStdString();
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
 }
 
 TEST_F(GameFilesTest, CtrlOWithSeveralGamesOffersTheChooserAndLoadsTheChosen) {
@@ -317,6 +392,53 @@ TEST_F(GameFilesTest, BadInputIsSaidOnceAndLeavesTheGameAsItWas) {
   }
 }
 
+// A piece held with the mouse stays the person's move: the commands that
+// would load another game under it (the drop then played in that game), or
+// take the mouse away with a dialog (the drop lost, the piece left on the
+// pointer), do nothing, as the other keys do. Copying changes nothing and
+// still works.
+TEST_F(GameFilesTest, WhileAPieceIsHeldOpenSaveAndPasteDoNothing) {
+  OpenShown();
+  const std::string before = Board().Position();
+  int asked = 0;
+  Files().AskOpenFileName = [&](const QString&) {
+    ++asked;
+    return Write("altra.pgn", "1. d4 d5 *\n");
+  };
+  Files().AskSaveFileName = [&](const QString&) {
+    ++asked;
+    return Folder() + "tenuta.pgn";
+  };
+  // On e2, where the pawn is held, this position has a queen that could
+  // go to e4 as well.
+  const QString queenOnE2 = "rnbqkbnr/pppppppp/8/8/8/8/PPPPQPPP/RNB1KBNR w KQkq - 0 1";
+  QTest::mousePress(&Board(), Qt::LeftButton, Qt::NoModifier, Centre(E2));
+  QTest::mouseMove(&Board(), Centre(E3));
+  ASSERT_TRUE(Board().Dragging());
+  SetClipboard(queenOnE2);
+  Press(Qt::Key_V, Qt::ControlModifier);
+  Press(Qt::Key_O, Qt::ControlModifier);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Board().Position(), before);
+  EXPECT_TRUE(Board().Dragging());
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(QFile::exists(Folder() + "tenuta.pgn"));
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard().toStdString(), Board().Fen());
+
+  QTest::mouseRelease(&Board(), Qt::LeftButton, Qt::NoModifier, Centre(E4));
+  EXPECT_EQ(ListLines(), QStringList{"1. E2-E4"});
+  EXPECT_EQ(Board().Position()[E4 - 1], 'P');
+  // Once the piece is down the commands work again.
+  SetClipboard(queenOnE2);
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(QString::fromStdString(Board().Fen()), queenOnE2);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(QFile::exists(Folder() + "tenuta.pgn"));
+}
+
 TEST_F(GameFilesTest, ADroppedPgnFileOpens) {
   OpenShown();
   const QString path = Write("lasciata.pgn", "1. c4 e5 *\n");
@@ -376,10 +498,46 @@ TEST_F(GameFilesTest, TheMoveListsContextMenuHoldsTheCommandsAndTakesMoreSection
   EXPECT_FALSE(extraRan);
 }
 
+// The real chooser says where its games come from: the file opened, or the
+// text pasted.
+TEST_F(GameFilesTest, TheChoosersHeadingNamesTheFileOrTheClipboard) {
+  Open();
+  BothHuman();
+  Window->show();
+  QApplication::setActiveWindow(Window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  const QString path = Write("tre.pgn", kThreeGames);
+  Files().AskOpenFileName = [&](const QString&) { return path; };
+  QString heading;
+  QTimer person;
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (chooser == nullptr) return;
+    if (const auto* label = chooser->findChild<QLabel*>()) heading = label->text();
+    chooser->reject();
+  });
+  person.start(20);
+  const auto press = [&](Qt::KeyboardModifiers modifiers, Qt::Key key) {
+    heading.clear();
+    QApplication::setActiveWindow(Window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    QTest::keyClick(Window.get(), key, modifiers);
+  };
+  SetClipboard(kThreeGames);
+  press(Qt::ControlModifier, Qt::Key_V);
+  EXPECT_EQ(heading, QString("Gli appunti contengono 3 partite:"));
+  press(Qt::ControlModifier, Qt::Key_O);
+  EXPECT_EQ(heading, QString("Il file contiene 3 partite:"));
+  person.stop();
+  // Both were cancelled.
+  EXPECT_TRUE(ListLines().isEmpty());
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
+}
+
 TEST_F(GameFilesTest, TheChooserListsTheGamesAndOpensTheOneChosen) {
   OpenShown();
   const std::vector<notation::PgnGameInfo> games = notation::IndexPgn(kThreeGames);
-  TGameChooser chooser(Window.get(), games);
+  TGameChooser chooser(Window.get(), games, TGameChooser::TSource::File);
   chooser.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
   QTableWidget* table = chooser.Table();

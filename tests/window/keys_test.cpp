@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +36,10 @@ const std::vector<std::pair<int, Qt::KeyboardModifiers>> kKeysThatChangeTheGame 
     {Qt::Key_Left, Qt::NoModifier},   {Qt::Key_Home, Qt::NoModifier},
     {Qt::Key_N, Qt::ControlModifier}, {Qt::Key_Space, Qt::NoModifier},
     {Qt::Key_F, Qt::ControlModifier}, {Qt::Key_M, Qt::ControlModifier},
-    {Qt::Key_D, Qt::NoModifier}};
+    {Qt::Key_D, Qt::NoModifier},      {Qt::Key_V, Qt::ControlModifier}};
+
+// What Ctrl+V would set up, were it taken: a position no game here reaches.
+const char* const kPastedPosition = "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1";
 
 class KeysTest : public WindowTest {
  protected:
@@ -404,6 +408,7 @@ TEST_F(KeysTest, EndShowsTheAnswerThatArrivesWithItsStop) {
 TEST_F(KeysTest, KeysWhileAPieceIsHeldChangeNothingButEscTakesItBack) {
   BothHuman();
   Play({{E2, E4}, {E7, E5}});
+  QGuiApplication::clipboard()->setText(kPastedPosition);
   const std::string before = Board().Position();
   const auto tryEverything = [&](const char* when) {
     for (auto [key, modifiers] : kKeysThatChangeTheGame) {
@@ -453,6 +458,7 @@ TEST_F(KeysTest, KeysDuringAGlideAreRefusedAndTheReplyLandsOnce) {
     }
   } during;
   qApp->installEventFilter(&during);
+  QGuiApplication::clipboard()->setText(kPastedPosition);
   bool busy = false;
   during.Act = [&] {
     busy = Board().MoveUnderWay();
