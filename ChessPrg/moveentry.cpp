@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -52,6 +53,16 @@ void MoveEntry::Close() {
   const QPointer<QWidget> back = FFocusBefore;
   hide();
   if (back && back->isVisible()) back->setFocus(Qt::OtherFocusReason);
+}
+
+// The move is reported while it is still being made (a castling rook, a
+// promotion or an en passant capture still to come, the history not yet
+// written), so the text is read once the move is over.
+void MoveEntry::PositionChanged() {
+  if (!isVisible()) return;
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible()) ShowVerdict();
+  });
 }
 
 void MoveEntry::ShowVerdict() {

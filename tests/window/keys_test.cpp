@@ -342,6 +342,28 @@ TEST_F(KeysTest, ATypedPromotionPieceCountsForThatMoveOnly) {
   Press(Qt::Key_Escape);
 }
 
+// A move typed while the computer is to move is read again once its answer
+// is on the board, so that the entry says what Enter would do then.
+TEST_F(KeysTest, AMoveTypedBeforeTheComputersAnswerIsReadAgainWhenItLands) {
+  FocusBoard();
+  Type("e2e4");
+  Press(Qt::Key_Return);
+  ASSERT_EQ(Moves.size(), 1u);
+  FocusBoard();
+  Type("Nc3");  // White's knight, with Black to move
+  ASSERT_TRUE(Entry().isVisible());
+  EXPECT_EQ(Entry().Status()->text(), "Non è una mossa permessa in questa posizione");
+  ASSERT_TRUE(WaitFor([&] { return Moves.size() == 2; }));
+  ASSERT_TRUE(Entry().isVisible());
+  // The answer's event loop runs on; the entry may read the text after it.
+  WaitFor([&] { return Entry().Status()->text() == "Mossa permessa: premi Invio"; });
+  EXPECT_EQ(Entry().Status()->text(), "Mossa permessa: premi Invio");
+  ASSERT_TRUE(Entry().isVisible());
+  Press(Qt::Key_Return);
+  ASSERT_EQ(Moves.size(), 3u);
+  EXPECT_EQ(Moves.back(), (std::pair<Square, Square>{B1, C3}));
+}
+
 // The engine searches long here; every key meanwhile either waits for it
 // to stop or is refused, and no move is made but the person's.
 TEST_F(KeysTest, KeysWhileTheEngineThinksMakeNoMoveTwice) {
