@@ -1,6 +1,7 @@
 #include "ChessPrg/moveentry.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,8 +111,11 @@ bool MoveEntry::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     // A click elsewhere ends the typing, and the focus stays where the
-    // click put it.
-    if (event->type() == QEvent::FocusOut && isVisible()) hide();
+    // click put it. The line's own right-button menu takes the focus only
+    // while it is open, and gives it back.
+    if (event->type() == QEvent::FocusOut && isVisible() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+      hide();
   }
   return QFrame::eventFilter(watched, event);
 }

@@ -7,10 +7,13 @@
 #include <QKeySequence>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -362,6 +365,34 @@ TEST_F(KeysTest, AMoveTypedBeforeTheComputersAnswerIsReadAgainWhenItLands) {
   Press(Qt::Key_Return);
   ASSERT_EQ(Moves.size(), 3u);
   EXPECT_EQ(Moves.back(), (std::pair<Square, Square>{B1, C3}));
+}
+
+// The line's own right-button menu is part of the typing: the entry stays
+// open under it, and what it pastes is read as typed.
+TEST_F(KeysTest, TheEntryStaysOpenUnderItsLinesOwnMenu) {
+  BothHuman();
+  FocusBoard();
+  Type("e2");
+  ASSERT_TRUE(Entry().isVisible());
+  QLineEdit& line = *Entry().Line();
+  QApplication::clipboard()->setText("e4");
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), line.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&line, &request);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "the line showed no menu";
+  EXPECT_TRUE(Entry().isVisible()) << "the line's menu closed the entry";
+  QAction* paste = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->objectName() == "edit-paste" || a->text().contains("Paste")) paste = a;
+  ASSERT_NE(paste, nullptr);
+  paste->trigger();
+  menu->close();
+  ASSERT_TRUE(Entry().isVisible());
+  EXPECT_EQ(line.text(), "e2e4");
+  EXPECT_EQ(Entry().Status()->text(), "Mossa permessa: premi Invio");
+  EXPECT_EQ(QApplication::focusWidget(), &line);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Moves, (std::vector<std::pair<Square, Square>>{{E2, E4}}));
 }
 
 // The engine searches long here; every key meanwhile either waits for it
