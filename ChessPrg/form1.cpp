@@ -18,6 +18,7 @@
 #include "ChessPrg/gamefiles.h"
 #include "ChessPrg/image.h"
 #include "ChessPrg/messagebox.h"
+#include "ChessPrg/moveentry.h"
 #include "ChessPrg/programfiles.h"
 #include "ChessPrg/radiogroup.h"
 
@@ -278,6 +279,7 @@ void TForm1::SpinEdit1Change() {}
 
 void TForm1::ChessBrd1LegalMove(TObject*, Square, Square) {
   UpdateListBox();
+  if (FKeys) FKeys->Entry().PositionChanged();
   if (FTrace.Enabled()) {
     FTrace.Line(QString("position %1 %2")
                     .arg(QString::fromStdString(ChessBrd1->Position()).replace(' ', '.'))

@@ -1,10 +1,12 @@
 #include "ChessPrg/moveentry.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -54,6 +56,16 @@ void MoveEntry::Close() {
   if (back && back->isVisible()) back->setFocus(Qt::OtherFocusReason);
 }
 
+// The move is reported while it is still being made (a castling rook, a
+// promotion or an en passant capture still to come, the history not yet
+// written), so the text is read once the move is over.
+void MoveEntry::PositionChanged() {
+  if (!isVisible()) return;
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible()) ShowVerdict();
+  });
+}
+
 void MoveEntry::ShowVerdict() {
   const TypedMove move = ReadTypedMove(FBoard, FLine->text().toStdString());
   QString text = QString::fromStdString(DescribeVerdict(move));
@@ -99,8 +111,11 @@ bool MoveEntry::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     // A click elsewhere ends the typing, and the focus stays where the
-    // click put it.
-    if (event->type() == QEvent::FocusOut && isVisible()) hide();
+    // click put it. The line's own right-button menu takes the focus only
+    // while it is open, and gives it back.
+    if (event->type() == QEvent::FocusOut && isVisible() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+      hide();
   }
   return QFrame::eventFilter(watched, event);
 }

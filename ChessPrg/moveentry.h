@@ -19,6 +19,9 @@ class MoveEntry : public QFrame {
   // Shows the entry with text typed so far and gives it the focus.
   void Open(const QString& text = QString());
   void Close();
+  // A move was made on the board (the computer's, say): the open entry reads
+  // its text again in the position the move leaves.
+  void PositionChanged();
 
   QLineEdit* Line() const { return FLine; }
   QLabel* Status() const { return FStatus; }

@@ -72,6 +72,42 @@ std::string Capitalised(std::string text) {
   return text;
 }
 
+// Whether text is SAN cut short: castling's first signs, a piece letter
+// alone ("N", "Nx"), a target square whose rank is still missing ("Nf",
+// "exd", "Nbd"), or a promotion's "=" without its piece ("e8="). Text that
+// names a whole target square is a move, allowed or not, and is judged as
+// one.
+bool BeginsSan(std::string_view text) {
+  for (const std::string_view castling : {"O-O-O", "0-0-0", "o-o-o"}) {
+    if (text.size() < castling.size() && text != castling.substr(0, 3) &&
+        castling.substr(0, text.size()) == text)
+      return true;
+  }
+  bool piece = false;
+  if (std::string_view("KQRBNP").find(text.front()) != std::string_view::npos) {
+    piece = true;
+    text.remove_prefix(1);
+  }
+  const bool promotionPending = !text.empty() && text.back() == '=';
+  if (promotionPending) text.remove_suffix(1);
+  std::string squares;
+  for (const char c : text) {
+    if (c == 'x' || c == 'X' || c == '-' || c == ':') continue;
+    if (!(c >= 'a' && c <= 'h') && !IsRank(c)) return false;
+    squares += c;
+  }
+  const auto isFile = [](char c) { return c >= 'a' && c <= 'h'; };
+  const std::size_t n = squares.size();
+  if (promotionPending) return n >= 2 && isFile(squares[n - 2]) && IsRank(squares[n - 1]);
+  if (n == 0) return piece;
+  if (n == 1 && IsRank(squares[0])) return piece;
+  if (n > 3 || !isFile(squares[n - 1])) return false;
+  // What stands before the target's file is the mover's file, rank or
+  // square.
+  const std::string_view hint = std::string_view(squares).substr(0, n - 1);
+  return hint.size() < 2 || (isFile(hint[0]) && IsRank(hint[1]));
+}
+
 bool IsPromotion(const TChessBrd& board, Square from, Square to) {
   const char piece = board.Position()[from - 1];
   return (piece == 'P' && TChessBrd::RowOf(to) == 8) || (piece == 'p' && TChessBrd::RowOf(to) == 1);
@@ -100,8 +136,9 @@ TypedMove ReadTypedMove(const TChessBrd& board, std::string_view text) {
       }
       result.reason = san.error;
     }
-    result.verdict = coordinates == Reading::Beginning ? TypedMove::Verdict::Incomplete
-                                                       : TypedMove::Verdict::Unreadable;
+    const bool beginning = coordinates == Reading::Beginning || BeginsSan(text);
+    result.verdict = beginning ? TypedMove::Verdict::Incomplete : TypedMove::Verdict::Unreadable;
+    if (beginning) result.reason.clear();
     return result;
   }
   result.from = move.from;

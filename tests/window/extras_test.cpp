@@ -70,6 +70,25 @@ TEST(TypedMoves, AreReadAsCoordinatesOrSanAgainstThePosition) {
       {"", "Nf6", V::Unreadable, None, None, '\0'},  // Black's knight
       {"", "O-O", V::Unreadable, None, None, '\0'},
       {"", "Qxf7", V::Unreadable, None, None, '\0'},
+      // SAN on its way: what a person has typed of "Nf3", "exd5", "O-O-O",
+      // "Ng1f3" or "b8=N" before its target square or piece is complete.
+      {"", "N", V::Incomplete, None, None, '\0'},
+      {"", "Nf", V::Incomplete, None, None, '\0'},
+      {"", "Nx", V::Incomplete, None, None, '\0'},
+      {"", "Ngf", V::Incomplete, None, None, '\0'},
+      {"", "Ng1f", V::Incomplete, None, None, '\0'},
+      {"", "ex", V::Incomplete, None, None, '\0'},
+      {"", "exd", V::Incomplete, None, None, '\0'},
+      {"", "O", V::Incomplete, None, None, '\0'},
+      {"", "O-", V::Incomplete, None, None, '\0'},
+      {"", "0-0-", V::Incomplete, None, None, '\0'},
+      {kPromotion, "b8=", V::Incomplete, None, None, '\0'},
+      // ... and text that no more letters make a move.
+      {"", "Nz", V::Unreadable, None, None, '\0'},
+      {"", "N9", V::Unreadable, None, None, '\0'},
+      {"", "N1gf", V::Unreadable, None, None, '\0'},
+      {"", "O-X", V::Unreadable, None, None, '\0'},
+      {"", "=", V::Unreadable, None, None, '\0'},
       {kPromotion, "b8=N", V::Legal, B7, B8, 'n'},
       {kPromotion, "b8", V::Legal, B7, B8, 'q'},  // SAN's promotion is a queen
   };
@@ -94,6 +113,7 @@ TEST(TypedMoves, AreReadAsCoordinatesOrSanAgainstThePosition) {
             "L'arrocco non è permesso in questa posizione");
   EXPECT_EQ(DescribeVerdict(ReadTypedMove(board, "Xy")),
             "Non è una mossa: scrivi per esempio e2e4 o Nf3");
+  EXPECT_EQ(DescribeVerdict(ReadTypedMove(board, "N")), "Mossa incompleta");
 }
 
 QStringList ActionTexts(const QMenu& menu) {

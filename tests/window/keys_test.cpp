@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -344,6 +346,56 @@ TEST_F(KeysTest, ATypedPromotionPieceCountsForThatMoveOnly) {
   Type("e1e2q");
   EXPECT_EQ(Entry().Status()->text(), "Mossa non permessa");
   Press(Qt::Key_Escape);
+}
+
+// A move typed while the computer is to move is read again once its answer
+// is on the board, so that the entry says what Enter would do then.
+TEST_F(KeysTest, AMoveTypedBeforeTheComputersAnswerIsReadAgainWhenItLands) {
+  FocusBoard();
+  Type("e2e4");
+  Press(Qt::Key_Return);
+  ASSERT_EQ(Moves.size(), 1u);
+  FocusBoard();
+  Type("Nc3");  // White's knight, with Black to move
+  ASSERT_TRUE(Entry().isVisible());
+  EXPECT_EQ(Entry().Status()->text(), "Non è una mossa permessa in questa posizione");
+  ASSERT_TRUE(WaitFor([&] { return Moves.size() == 2; }));
+  ASSERT_TRUE(Entry().isVisible());
+  // The answer's event loop runs on; the entry may read the text after it.
+  WaitFor([&] { return Entry().Status()->text() == "Mossa permessa: premi Invio"; });
+  EXPECT_EQ(Entry().Status()->text(), "Mossa permessa: premi Invio");
+  ASSERT_TRUE(Entry().isVisible());
+  Press(Qt::Key_Return);
+  ASSERT_EQ(Moves.size(), 3u);
+  EXPECT_EQ(Moves.back(), (std::pair<Square, Square>{B1, C3}));
+}
+
+// The line's own right-button menu is part of the typing: the entry stays
+// open under it, and what it pastes is read as typed.
+TEST_F(KeysTest, TheEntryStaysOpenUnderItsLinesOwnMenu) {
+  BothHuman();
+  FocusBoard();
+  Type("e2");
+  ASSERT_TRUE(Entry().isVisible());
+  QLineEdit& line = *Entry().Line();
+  QApplication::clipboard()->setText("e4");
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), line.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&line, &request);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "the line showed no menu";
+  EXPECT_TRUE(Entry().isVisible()) << "the line's menu closed the entry";
+  QAction* paste = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->objectName() == "edit-paste" || a->text().contains("Paste")) paste = a;
+  ASSERT_NE(paste, nullptr);
+  paste->trigger();
+  menu->close();
+  ASSERT_TRUE(Entry().isVisible());
+  EXPECT_EQ(line.text(), "e2e4");
+  EXPECT_EQ(Entry().Status()->text(), "Mossa permessa: premi Invio");
+  EXPECT_EQ(QApplication::focusWidget(), &line);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Moves, (std::vector<std::pair<Square, Square>>{{E2, E4}}));
 }
 
 // The engine searches long here; every key meanwhile either waits for it
