@@ -2,17 +2,19 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
-// Over the board's lower border, inside the squares' width, so that no
-// square is hidden while a move is typed.
-constexpr QRect kPlace(24, 345, 320, 22);
+// The line over the board's lower border, inside the squares' width, and
+// the verdict below it, in the strip between the board and the buttons: no
+// square is hidden while a move is typed, and the longest verdict ("È
+// ambigua: più pezzi possono fare questa mossa") is read whole.
+constexpr QRect kPlace(24, 345, 320, 37);
 
 }  // namespace
 
@@ -21,12 +23,12 @@ MoveEntry::MoveEntry(QWidget* window, TChessBrd& board)
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
   setGeometry(kPlace);
-  auto* layout = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 1, 2, 1);
-  layout->setSpacing(6);
+  layout->setSpacing(0);
   FLine->setMaxLength(16);
   FLine->setFixedWidth(90);
-  layout->addWidget(FLine);
+  layout->addWidget(FLine, 0, Qt::AlignLeft);
   layout->addWidget(FStatus, 1);
   FLine->setAccessibleName("Mossa da giocare");
   FLine->setAccessibleDescription(

@@ -261,6 +261,29 @@ TEST_F(KeysTest, SpaceMakesTheComputerMove) {
   EXPECT_TRUE(Board().WhiteToMove());
 }
 
+// The entry covers the board's lower border and the strip below it, never a
+// square nor a button, and its longest verdicts are read whole, not cut off
+// at the frame's edge.
+TEST_F(KeysTest, TheEntryHidesNoSquareAndItsVerdictIsReadWhole) {
+  BothHuman();
+  FocusBoard();
+  Press(Qt::Key_M, Qt::ControlModifier);
+  ASSERT_TRUE(Entry().isVisible());
+  const QRect place = Entry().geometry();
+  const QRect board = Board().geometry();
+  EXPECT_GE(place.top(), board.top() + Board().SizeOfBorder() + 8 * Board().SizeOfSquare());
+  EXPECT_GE(place.left(), board.left() + Board().SizeOfBorder());
+  EXPECT_LE(place.right(), board.right() - Board().SizeOfBorder());
+  EXPECT_LT(place.bottom(), Window->ButtonBack->geometry().top());
+  const QLabel& status = *Entry().Status();
+  for (const char* typed : {"", "Bb5", "zz", "O-O", "e4=Q", "e2e5"}) {
+    Entry().Line()->setText(QString::fromUtf8(typed));
+    EXPECT_LE(status.fontMetrics().horizontalAdvance(status.text()), status.contentsRect().width())
+        << typed << ": \"" << status.text().toStdString() << "\"";
+  }
+  Press(Qt::Key_Escape);
+}
+
 TEST_F(KeysTest, ATypedMoveIsCheckedAsItIsTypedAndPlayedOnEnter) {
   BothHuman();
   FocusBoard();
