@@ -286,6 +286,15 @@ bool TGameFiles::LoadRecord(const notation::PgnGame& game) {
   }
   FWindow.UpdateListBox();
   if (OnLoaded) OnLoaded();
+  // A played game ends at its third repetition with a message and a new
+  // game; a loaded one stays on the board, where it would take no move and
+  // say nothing of why.
+  if (board.ThreefoldReached()) {
+    Tell(QString::fromUtf8(
+        "La partita finisce con la terza ripetizione della posizione: è patta, e da qui nessuna "
+        "mossa è permessa. Si può tornare indietro e giocare un'altra mossa."));
+    return true;
+  }
   if (notation::ResultOf(game.record) == "*") board.ContinueGame();
   return true;
 }

@@ -113,6 +113,11 @@ bool IsPromotion(const TChessBrd& board, Square from, Square to) {
   return (piece == 'P' && TChessBrd::RowOf(to) == 8) || (piece == 'p' && TChessBrd::RowOf(to) == 1);
 }
 
+// The board's refusal of every move after a third repetition, which only a
+// game loaded or pasted can leave on the board: a game played here ends
+// there.
+constexpr const char* kRepeated = "terza ripetizione: la partita è patta";
+
 }  // namespace
 
 TypedMove ReadTypedMove(const TChessBrd& board, std::string_view text) {
@@ -128,10 +133,17 @@ TypedMove ReadTypedMove(const TChessBrd& board, std::string_view text) {
     if (position.ok()) {
       const notation::SanReading san = notation::ReadSan(position.fen.position, text);
       if (san.ok()) {
-        result.verdict = TypedMove::Verdict::Legal;
         result.from = san.move.from;
         result.to = san.move.to;
         result.promotion = san.move.promotion;
+        // SAN reads the position alone; the board also refuses every move
+        // once its position has come back a third time.
+        if (board.IsLegalMove(san.move.from, san.move.to)) {
+          result.verdict = TypedMove::Verdict::Legal;
+        } else {
+          result.verdict = TypedMove::Verdict::Illegal;
+          if (board.ThreefoldReached()) result.reason = kRepeated;
+        }
         return result;
       }
       result.reason = san.error;
@@ -148,6 +160,7 @@ TypedMove ReadTypedMove(const TChessBrd& board, std::string_view text) {
   const bool legal = board.IsLegalMove(move.from, move.to) &&
                      (move.promotion == '\0' || IsPromotion(board, move.from, move.to));
   result.verdict = legal ? TypedMove::Verdict::Legal : TypedMove::Verdict::Illegal;
+  if (!legal && board.ThreefoldReached()) result.reason = kRepeated;
   return result;
 }
 
@@ -162,6 +175,7 @@ std::string DescribeVerdict(const TypedMove& move) {
         return "Non è una mossa: scrivi per esempio e2e4 o Nf3";
       return Capitalised(move.reason);
     case TypedMove::Verdict::Illegal:
+      if (!move.reason.empty()) return Capitalised(move.reason);
       return "Mossa non permessa";
     case TypedMove::Verdict::Legal:
       return "Mossa permessa: premi Invio";

@@ -17,7 +17,8 @@ struct TypedMove {
     Legal
   };
   Verdict verdict = Verdict::Empty;
-  // Why SAN found no move here, in Italian; empty otherwise.
+  // Why SAN found no move here, or why the board refuses every move (its
+  // position has come back a third time), in Italian; empty otherwise.
   std::string reason;
   Square from = None;
   Square to = None;

@@ -211,6 +211,9 @@ class TChessBrd : public TGraphicControl {
   bool LastMove(Square& from, Square& to) const;
   // A move's pipeline has begun and not yet returned.
   bool MoveUnderWay() const { return FMovesUnderWay > 0; }
+  // The position has come back a third time: the board takes no move from
+  // it (only a game loaded or set up stays there; a game played on ends).
+  bool ThreefoldReached() const { return IsThreefold(); }
   // The position shown and the half-move that led to it, in Italian words,
   // as assistive technology reads them (view/accessibility).
   std::string SpokenPosition() const;

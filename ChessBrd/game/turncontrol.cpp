@@ -112,6 +112,11 @@ void TChessBrd::ComputerMove() {
   if (Designing() || Loading()) return;
   if (!FCustomEngine) {
     if (FThread == nullptr) return;
+    // After a third repetition the board takes no move, and an engine that
+    // knows nothing of repetitions would find the refused one again at every
+    // pass. Only a game loaded or set up here stays there; a game played on
+    // ends with the repetition's event.
+    if (ComputerToMove() && IsThreefold()) return;
     FThread->FStopRequested = false;
     FThread->Resume();
     FThread->Wake();

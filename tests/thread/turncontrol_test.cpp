@@ -411,6 +411,39 @@ TEST(TurnControl, AComputerWithoutALegalMoveSearchesOnceAndThenRests) {
   EXPECT_EQ(thread.Searches(), 2u);
 }
 
+// The same, when the computer's moves are refused because the position has
+// come back a third time (no handler ends that game either): the engine,
+// which knows nothing of repetitions, would find a move, have it refused and
+// search again at once, for ever. It is not started until the position
+// changes.
+TEST(TurnControl, AfterAThirdRepetitionTheComputerIsNotAskedUntilThePositionChanges) {
+  Game game;
+  // The knights out and home twice: the start's placement a third time,
+  // with White to move.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(game->HumanMove(G1, F3));
+    ASSERT_TRUE(game->HumanMove(G8, F6));
+    ASSERT_TRUE(game->HumanMove(F3, G1));
+    ASSERT_TRUE(game->HumanMove(F6, G8));
+  }
+  ASSERT_TRUE(game->ThreefoldReached());
+  ASSERT_FALSE(game->IsLegalMove(E2, E4));
+  game->SetComputerPlaysWhite(true);
+  TChessThread& thread = game.Thread();
+  RunEventsFor(300);
+  EXPECT_EQ(thread.Searches(), 0u);
+  EXPECT_FALSE(game->Thinking());
+  EXPECT_EQ(game.Moves.size(), 8u);
+
+  // Back one move: Black's knight is on f6 again, and the computer plays
+  // Black from there.
+  game->SetComputerPlaysWhite(false);
+  game->MoveBack();
+  game->SetComputerPlaysBlack(true);
+  ASSERT_TRUE(RunEventsUntil([&] { return game.Moves.size() == 9; }));
+  EXPECT_EQ(thread.Searches(), 1u);
+}
+
 // ---- Custom engine ------------------------------------------------------
 
 // A custom engine playing White that either plays the first legal move it

@@ -28,6 +28,7 @@
 #include "ChessBrd/notation/pgn.h"
 #include "ChessPrg/gamechooser.h"
 #include "ChessPrg/gamefiles.h"
+#include "ChessPrg/typedmove.h"
 #include "tests/window/windowfixture.h"
 
 namespace {
@@ -292,6 +293,42 @@ TEST_F(GameFilesTest, AGameThatEndsInMateLoadsWithoutTheMessageOrANewGame) {
   EXPECT_EQ(ListLines().size(), 7);
   EXPECT_EQ(Board().Fen(), "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 0 4");
   EXPECT_NE(Files().PgnText().indexOf("4. Qxf7# 1-0"), -1);
+}
+
+// A game that ends with the third repetition of a position looks as if it
+// went on, but the board takes no move from there: the window says so once,
+// the entry names the reason, the computer is not asked, and a step back
+// plays on.
+TEST_F(GameFilesTest, AGameThatEndsInAThirdRepetitionSaysThatNoMoveIsLeft) {
+  OpenShown();
+  ASSERT_TRUE(Window->OpenGameFile(
+      Write("patta.pgn", "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 1/2-1/2\n")));
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].startsWith(
+      QString::fromUtf8("La partita finisce con la terza ripetizione della posizione")))
+      << Messages[0].toStdString();
+  EXPECT_EQ(ListLines().size(), 8);
+  EXPECT_FALSE(Board().HumanMove(E2, E4));
+  for (const char* typed : {"e4", "e2e4", "Nf3"})
+    EXPECT_EQ(DescribeVerdict(ReadTypedMove(Board(), typed)),
+              "Terza ripetizione: la partita è patta")
+        << typed;
+  // The computer chosen for White, to move: it is not set thinking.
+  Window->RadioGroup2->SetItemIndex(1);
+  QTest::qWait(200);
+  EXPECT_FALSE(Board().Thinking());
+  EXPECT_EQ(ListLines().size(), 8);
+  Window->RadioGroup2->SetItemIndex(0);
+
+  Press(Qt::Key_Left, Qt::NoModifier);
+  EXPECT_EQ(DescribeVerdict(ReadTypedMove(Board(), "e5")), "Mossa permessa: premi Invio");
+  EXPECT_TRUE(Board().HumanMove(E7, E5));
+  EXPECT_EQ(Messages.size(), 1);
+
+  // Two repetitions only: no message.
+  Messages.clear();
+  ASSERT_TRUE(Window->OpenGameFile(Write("due.pgn", "1. Nf3 Nf6 2. Ng1 Ng8 *\n")));
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
 }
 
 // From the mate message until the next move the list shows the finished
