@@ -105,7 +105,7 @@ bool BoardKeys::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &FWindow && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers held = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    if (held == Qt::NoModifier && BeginsAMove(key->text()) && !BoardBusy()) {
+    if (held == Qt::NoModifier && BeginsAMove(key->text()) && !FWindow.ChessBrd1->Busy()) {
       FEntry->Open(key->text());
       return true;
     }
@@ -113,20 +113,16 @@ bool BoardKeys::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-bool BoardKeys::BoardBusy() const {
-  return FWindow.ChessBrd1->Dragging() || FWindow.ChessBrd1->MoveUnderWay();
-}
-
 void BoardKeys::GoBack() {
-  if (!BoardBusy()) FWindow.ButtonBackClick();
+  if (!FWindow.ChessBrd1->Busy()) FWindow.ButtonBackClick();
 }
 
 void BoardKeys::GoForward() {
-  if (!BoardBusy()) FWindow.ButtonForwardClick();
+  if (!FWindow.ChessBrd1->Busy()) FWindow.ButtonForwardClick();
 }
 
 void BoardKeys::GoToStart() {
-  if (BoardBusy()) return;
+  if (FWindow.ChessBrd1->Busy()) return;
   FWindow.TraceLine("key Home");
   // A game set up with Black to move starts before Black's first move.
   if (!FWindow.ChessBrd1->GotoMove(1, true)) FWindow.ChessBrd1->GotoMove(1, false);
@@ -137,7 +133,7 @@ void BoardKeys::GoToStart() {
 // read once the engine has stopped: an answer it had ready comes in with
 // the stop and is the game's last move.
 void BoardKeys::GoToEnd() {
-  if (BoardBusy()) return;
+  if (FWindow.ChessBrd1->Busy()) return;
   FWindow.TraceLine("key End");
   FWindow.ChessBrd1->StopThinking();
   TStringList lines;
@@ -148,13 +144,13 @@ void BoardKeys::GoToEnd() {
 }
 
 void BoardKeys::StartNewGame() {
-  if (BoardBusy()) return;
+  if (FWindow.ChessBrd1->Busy()) return;
   FEntry->Close();
   FWindow.ButtonnewClick();
 }
 
 void BoardKeys::MoveNow() {
-  if (!BoardBusy()) FWindow.ButtonMoveClick();
+  if (!FWindow.ChessBrd1->Busy()) FWindow.ButtonMoveClick();
 }
 
 void BoardKeys::StopOrTakeBack() {
@@ -168,7 +164,7 @@ void BoardKeys::StopOrTakeBack() {
 // As the box "Bianchi in alto" does, so that the two groups of players
 // change places with the board.
 void BoardKeys::TurnBoard() {
-  if (!BoardBusy()) FWindow.CheckBoxWhiteOnTop->toggle();
+  if (!FWindow.ChessBrd1->Busy()) FWindow.CheckBoxWhiteOnTop->toggle();
 }
 
 void BoardKeys::ShowHelp() {
@@ -176,5 +172,5 @@ void BoardKeys::ShowHelp() {
 }
 
 void BoardKeys::OpenEntry() {
-  if (!BoardBusy()) FEntry->Open();
+  if (!FWindow.ChessBrd1->Busy()) FEntry->Open();
 }

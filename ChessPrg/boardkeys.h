@@ -51,7 +51,6 @@ class BoardKeys : public QObject {
 
  private:
   QAction* Add(const QString& text, const QKeySequence& key, void (BoardKeys::*slot)());
-  bool BoardBusy() const;
   void GoBack();
   void GoForward();
   void GoToStart();

@@ -82,14 +82,6 @@ void TGameFiles::AddMenuSection(QMenu& menu) const {
     menu.addAction(action);
 }
 
-// A game loaded now would change the board under the held piece, whose
-// drop would then play on in that game; a dialog would take the mouse, and
-// the drop with it, leaving the piece on the pointer.
-bool TGameFiles::BoardBusy() const {
-  const TChessBrd& board = *FWindow.ChessBrd1;
-  return board.Dragging() || board.MoveUnderWay();
-}
-
 void TGameFiles::Tell(const QString& text) const {
   FWindow.ShowMessage(text);
 }
@@ -158,8 +150,13 @@ void TGameFiles::CopyPgn() {
   QGuiApplication::clipboard()->setText(text);
 }
 
+// While the board is busy the commands that load a game or open a dialog
+// do nothing, as the other keys: a game loaded would change the board under
+// the held piece, whose drop would then play on in that game, and a dialog
+// would take the mouse, and the drop with it, leaving the piece on the
+// pointer.
 void TGameFiles::SaveGame() {
-  if (BoardBusy()) return;
+  if (FWindow.ChessBrd1->Busy()) return;
   const QString suggested = QDir(FFolder).filePath(
       "partita-" + QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmm") + ".pgn");
   QString path = AskSaveFileName(suggested);
@@ -190,7 +187,7 @@ bool TGameFiles::SaveFile(const QString& path) {
 // ---- Games coming in --------------------------------------------------------
 
 void TGameFiles::OpenGame() {
-  if (BoardBusy()) return;
+  if (FWindow.ChessBrd1->Busy()) return;
   const QString path = AskOpenFileName(FFolder);
   if (!path.isEmpty()) OpenFile(path);
 }
@@ -226,7 +223,7 @@ bool TGameFiles::OpenFile(const QString& path) {
 }
 
 void TGameFiles::Paste() {
-  if (BoardBusy()) return;
+  if (FWindow.ChessBrd1->Busy()) return;
   const QString text = QGuiApplication::clipboard()->text();
   if (text.trimmed().isEmpty()) {
     Tell("Gli appunti non contengono una posizione FEN né una partita PGN.");
@@ -288,13 +285,11 @@ bool TGameFiles::LoadRecord(const notation::PgnGame& game) {
   if (OnLoaded) OnLoaded();
   // A played game ends at its third repetition with a message and a new
   // game; a loaded one stays on the board, where it would take no move and
-  // say nothing of why.
-  if (board.ThreefoldReached()) {
+  // say nothing of why. (The computer is not asked there either.)
+  if (board.ThreefoldReached())
     Tell(QString::fromUtf8(
         "La partita finisce con la terza ripetizione della posizione: è patta, e da qui nessuna "
         "mossa è permessa. Si può tornare indietro e giocare un'altra mossa."));
-    return true;
-  }
   if (notation::ResultOf(game.record) == "*") board.ContinueGame();
   return true;
 }

@@ -75,10 +75,6 @@ class TGameFiles : public QObject {
   // A PGN text (UTF-8); `named` names where it came from in a message.
   bool LoadText(const std::string& text, const QString& named, TGameChooser::TSource source);
   bool LoadRecord(const notation::PgnGame& game);
-  // A piece held with the mouse or a move under way (a glide, a game-end
-  // message): the commands that load a game or open a dialog do nothing,
-  // as the other keys do then.
-  bool BoardBusy() const;
   void Tell(const QString& text) const;
 
   TForm1& FWindow;

@@ -90,8 +90,7 @@ void MoveEntry::ShowVerdict() {
 void MoveEntry::Play() {
   ShowVerdict();
   const TypedMove move = ReadTypedMove(FBoard, FLine->text().toStdString());
-  if (move.verdict != TypedMove::Verdict::Legal || FBoard.Thinking() || FBoard.MoveUnderWay() ||
-      FBoard.Dragging()) {
+  if (move.verdict != TypedMove::Verdict::Legal || FBoard.Thinking() || FBoard.Busy()) {
     return;
   }
   Close();

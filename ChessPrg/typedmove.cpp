@@ -27,6 +27,11 @@ bool IsRank(char c) {
   return c >= '1' && c <= '8';
 }
 
+// SAN writes files in small letters only; a capital is a piece.
+bool IsSanFile(char c) {
+  return c >= 'a' && c <= 'h';
+}
+
 Square SquareAt(std::string_view text, std::size_t i) {
   return TChessBrd::SquareOf(Lower(text[i]) - 'a' + 1, text[i + 1] - '0');
 }
@@ -93,19 +98,18 @@ bool BeginsSan(std::string_view text) {
   std::string squares;
   for (const char c : text) {
     if (c == 'x' || c == 'X' || c == '-' || c == ':') continue;
-    if (!(c >= 'a' && c <= 'h') && !IsRank(c)) return false;
+    if (!IsSanFile(c) && !IsRank(c)) return false;
     squares += c;
   }
-  const auto isFile = [](char c) { return c >= 'a' && c <= 'h'; };
   const std::size_t n = squares.size();
-  if (promotionPending) return n >= 2 && isFile(squares[n - 2]) && IsRank(squares[n - 1]);
+  if (promotionPending) return n >= 2 && IsSanFile(squares[n - 2]) && IsRank(squares[n - 1]);
   if (n == 0) return piece;
   if (n == 1 && IsRank(squares[0])) return piece;
-  if (n > 3 || !isFile(squares[n - 1])) return false;
+  if (n > 3 || !IsSanFile(squares[n - 1])) return false;
   // What stands before the target's file is the mover's file, rank or
   // square.
   const std::string_view hint = std::string_view(squares).substr(0, n - 1);
-  return hint.size() < 2 || (isFile(hint[0]) && IsRank(hint[1]));
+  return hint.size() < 2 || (IsSanFile(hint[0]) && IsRank(hint[1]));
 }
 
 bool IsPromotion(const TChessBrd& board, Square from, Square to) {
@@ -117,6 +121,13 @@ bool IsPromotion(const TChessBrd& board, Square from, Square to) {
 // game loaded or pasted can leave on the board: a game played here ends
 // there.
 constexpr const char* kRepeated = "terza ripetizione: la partita è patta";
+
+// The verdict on a move read from the text, with the reason when the board
+// refuses every move.
+void Judge(const TChessBrd& board, bool legal, TypedMove& result) {
+  result.verdict = legal ? TypedMove::Verdict::Legal : TypedMove::Verdict::Illegal;
+  if (!legal && board.ThreefoldReached()) result.reason = kRepeated;
+}
 
 }  // namespace
 
@@ -138,12 +149,7 @@ TypedMove ReadTypedMove(const TChessBrd& board, std::string_view text) {
         result.promotion = san.move.promotion;
         // SAN reads the position alone; the board also refuses every move
         // once its position has come back a third time.
-        if (board.IsLegalMove(san.move.from, san.move.to)) {
-          result.verdict = TypedMove::Verdict::Legal;
-        } else {
-          result.verdict = TypedMove::Verdict::Illegal;
-          if (board.ThreefoldReached()) result.reason = kRepeated;
-        }
+        Judge(board, board.IsLegalMove(san.move.from, san.move.to), result);
         return result;
       }
       result.reason = san.error;
@@ -159,8 +165,7 @@ TypedMove ReadTypedMove(const TChessBrd& board, std::string_view text) {
   // A piece named for a move that promotes nothing is a slip, not a choice.
   const bool legal = board.IsLegalMove(move.from, move.to) &&
                      (move.promotion == '\0' || IsPromotion(board, move.from, move.to));
-  result.verdict = legal ? TypedMove::Verdict::Legal : TypedMove::Verdict::Illegal;
-  if (!legal && board.ThreefoldReached()) result.reason = kRepeated;
+  Judge(board, legal, result);
   return result;
 }
 

@@ -211,6 +211,9 @@ class TChessBrd : public TGraphicControl {
   bool LastMove(Square& from, Square& to) const;
   // A move's pipeline has begun and not yet returned.
   bool MoveUnderWay() const { return FMovesUnderWay > 0; }
+  // A piece held with the mouse or a move under way (a glide, a game-end
+  // message): the window's commands leave the game alone until it is over.
+  bool Busy() const { return Dragging() || MoveUnderWay(); }
   // The position has come back a third time: the board takes no move from
   // it (only a game loaded or set up stays there; a game played on ends).
   bool ThreefoldReached() const { return IsThreefold(); }
