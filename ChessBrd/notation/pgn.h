@@ -42,9 +42,29 @@ struct PgnError {
   std::string Message() const;
 };
 
+// What a game's text says after a move, or before the first one: its NAGs
+// ("$4", or the "??" that stands for it) and its comments, each comment's
+// white space made single spaces.
+struct PgnNote {
+  std::vector<int> nags;
+  std::vector<std::string> comments;
+  bool Empty() const { return nags.empty() && comments.empty(); }
+  bool operator==(const PgnNote&) const = default;
+};
+
 struct PgnGame {
   std::vector<PgnTag> tags;
   GameRecord record;
+  // How the game ended: as the board sees its last position when that
+  // decides it (a mate, a draw), else as its text says (the Result tag,
+  // else the result that closes its moves), else "*". A game resigned, or
+  // drawn by agreement, ends here in a position that the board sees going
+  // on.
+  std::string result = "*";
+  // notes[k] follows the first k half-moves (notes[0] comes before the
+  // first); the vector ends at the last half-move with something to say.
+  // Variations are not kept.
+  std::vector<PgnNote> notes;
   // The value of a tag, or empty.
   std::string Tag(std::string_view name) const;
 };
@@ -70,6 +90,8 @@ struct PgnRoster {
   std::string round = "?";
   std::string white = "?";
   std::string black = "?";
+  // As a game's tags, in the roster's order.
+  std::vector<PgnTag> Tags() const;
 };
 
 struct PgnWriting {
@@ -78,10 +100,16 @@ struct PgnWriting {
   bool ok() const { return error.empty(); }
 };
 
-// The game in export format: the roster with its result (from how the game
-// stands at its end, or "*"), SetUp and FEN when it starts from another
-// position than the initial one, the moves in SAN with move numbers on lines
-// of at most 80 characters, and the result again.
+// The game in export format: the seven-tag roster in its order (a roster
+// tag the game lacks, or leaves empty, as PgnRoster has it) with the
+// result, SetUp and FEN when it starts from another position than the
+// initial one, then the game's other tags in their own order; the moves in
+// SAN with move numbers, each followed by its NAGs and comments, on lines of
+// at most 80 characters, and the result again. The result is how the game
+// stands at its end when the board decides it (a mate, a draw), the game's
+// own result otherwise.
+PgnWriting WritePgn(const PgnGame& game);
+// A game with the roster's tags and no result, notes or tags of its own.
 PgnWriting WritePgn(const PgnRoster& roster, const GameRecord& game);
 
 }  // namespace notation

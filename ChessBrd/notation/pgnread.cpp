@@ -1,6 +1,7 @@
 // Reading PGN: a scanner that finds games, their tags and their moves, and
 // the check of every move against the rules.
 #include <cctype>
+#include <iterator>
 
 #include "ChessBrd/notation/pgn.h"
 #include "ChessBrd/notation/san.h"
@@ -19,6 +20,9 @@ struct ScannedGame {
   std::vector<PgnTag> tags;
   std::vector<int> tagLines;
   std::vector<MoveToken> moves;
+  std::vector<PgnNote> notes;
+  // The result that closes the moves, if one does.
+  std::string termination;
   // The first fault of the text itself (a broken tag, an open comment).
   int errorLine = 0;
   std::string error;
@@ -36,6 +40,43 @@ bool EndsToken(char c) {
 
 bool IsResult(std::string_view t) {
   return t == "1-0" || t == "0-1" || t == "1/2-1/2" || t == "*" || t == "\xC2\xBD-\xC2\xBD";
+}
+
+// The result as export format writes it, or empty for text that is none.
+std::string ResultText(std::string_view t) {
+  if (t == "\xC2\xBD-\xC2\xBD") return "1/2-1/2";
+  return IsResult(t) ? std::string(t) : std::string();
+}
+
+// The NAG that a move's suffix, or a suffix on its own, stands for; 0 for
+// none.
+int SuffixNag(std::string_view suffix) {
+  constexpr std::string_view kSuffixes[] = {"!", "?", "!!", "??", "!?", "?!"};
+  for (std::size_t i = 0; i < std::size(kSuffixes); ++i) {
+    if (suffix == kSuffixes[i]) return int(i) + 1;
+  }
+  return 0;
+}
+
+bool IsSuffixChar(char c) {
+  return c == '!' || c == '?';
+}
+
+// A comment's words with single spaces between them: line breaks in a
+// file are the writer's, not the annotator's.
+std::string CommentText(std::string_view raw) {
+  std::string text;
+  bool gap = false;
+  for (const char c : raw) {
+    if (IsSpace(c)) {
+      gap = !text.empty();
+      continue;
+    }
+    if (gap) text += ' ';
+    gap = false;
+    text += c;
+  }
+  return text;
 }
 
 std::string Quoted(std::string_view text) {
@@ -65,6 +106,21 @@ class Scanner {
       game.errorLine = line;
       game.error = std::move(why);
     };
+    // What is said in the game's own line (not in a variation, nor before
+    // the game begins) belongs after the moves read so far.
+    const auto note = [&]() -> PgnNote* {
+      if (!keepMoves || !started || depth > 0) return nullptr;
+      if (game.notes.size() <= game.moves.size()) game.notes.resize(game.moves.size() + 1);
+      return &game.notes[game.moves.size()];
+    };
+    const auto comment = [&](std::string_view raw) {
+      std::string text = CommentText(raw);
+      if (PgnNote* n = note(); n != nullptr && !text.empty())
+        n->comments.push_back(std::move(text));
+    };
+    const auto nag = [&](int value) {
+      if (PgnNote* n = note(); n != nullptr && value > 0) n->nags.push_back(value);
+    };
     while (FPos < FText.size()) {
       const char c = FText[FPos];
       if (IsSpace(c)) {
@@ -80,6 +136,7 @@ class Scanner {
         const int opened = FLine;
         const std::size_t close = FText.find('}', FPos);
         const std::size_t end = close == std::string_view::npos ? FText.size() : close + 1;
+        if (close != std::string_view::npos) comment(FText.substr(FPos + 1, close - FPos - 1));
         CountLines(FPos, end);
         FPos = end;
         if (close == std::string_view::npos)
@@ -87,7 +144,9 @@ class Scanner {
         continue;
       }
       if (c == ';') {
+        const std::size_t from = FPos + 1;
         SkipLine();
+        comment(FText.substr(from, FPos - from));
         continue;
       }
       if (depth > 0) {
@@ -111,11 +170,23 @@ class Scanner {
       }
       if (c == '$') {
         ++FPos;
-        while (FPos < FText.size() && std::isdigit(std::uint8_t(FText[FPos]))) ++FPos;
+        int value = 0;
+        const std::size_t digits = FPos;
+        while (FPos < FText.size() && std::isdigit(std::uint8_t(FText[FPos]))) {
+          if (FPos - digits < 3) value = value * 10 + (FText[FPos] - '0');
+          ++FPos;
+        }
+        // NAGs run from 0 to 255; $0 says nothing.
+        if (FPos - digits <= 3 && value <= 255) nag(value);
         continue;
       }
-      if (c == ')' || c == '!' || c == '?' || c == '.' || c == ']' || c == '}' || c == '"' ||
-          c == '<' || c == '>') {
+      if (IsSuffixChar(c)) {
+        const std::size_t begin = FPos;
+        while (FPos < FText.size() && IsSuffixChar(FText[FPos])) ++FPos;
+        nag(SuffixNag(FText.substr(begin, FPos - begin)));
+        continue;
+      }
+      if (c == ')' || c == '.' || c == ']' || c == '}' || c == '"' || c == '<' || c == '>') {
         ++FPos;
         continue;
       }
@@ -125,7 +196,10 @@ class Scanner {
       const std::size_t begin = FPos;
       while (FPos < FText.size() && !EndsToken(FText[FPos])) ++FPos;
       std::string_view token = FText.substr(begin, FPos - begin);
-      if (IsResult(token)) break;
+      if (IsResult(token)) {
+        game.termination = ResultText(token);
+        break;
+      }
       if (token.substr(0, 3) != "0-0" && !token.empty() && std::isdigit(std::uint8_t(token[0]))) {
         // "12.", "12...", "12.e4": the number goes, a move after it stays.
         std::size_t i = 0;
@@ -134,7 +208,11 @@ class Scanner {
         token.remove_prefix(i);
       }
       if (token.empty() || token == "e.p." || token == "ep") continue;
-      if (keepMoves) game.moves.push_back({token, FLine});
+      if (!keepMoves) continue;
+      game.moves.push_back({token, FLine});
+      std::size_t suffix = token.size();
+      while (suffix > 0 && IsSuffixChar(token[suffix - 1])) --suffix;
+      if (suffix < token.size()) nag(SuffixNag(token.substr(suffix)));
     }
     return started;
   }
@@ -259,6 +337,17 @@ PgnReading ReadScanned(ScannedGame& scanned, int number) {
     if (std::string why = replay.PlayLegal(san.move); !why.empty())
       return fail(token.line, what(), why);
     record.moves.push_back(san.move);
+  }
+  reading.game.notes = std::move(scanned.notes);
+  const std::string* resultTag = FindTag(scanned.tags, "Result");
+  const std::string tagged = resultTag ? ResultText(*resultTag) : std::string();
+  // The board's verdict on the last position stands over any text.
+  if (std::string decided = replay.Result(); decided != "*") {
+    reading.game.result = std::move(decided);
+  } else if (!tagged.empty()) {
+    reading.game.result = tagged;
+  } else if (!scanned.termination.empty()) {
+    reading.game.result = scanned.termination;
   }
   reading.game.tags = std::move(scanned.tags);
   return reading;

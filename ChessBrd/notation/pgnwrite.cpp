@@ -1,4 +1,6 @@
 // Writing PGN in export format.
+#include <utility>
+
 #include "ChessBrd/notation/pgn.h"
 #include "ChessBrd/notation/san.h"
 #include "ChessBrd/rules/legality.h"
@@ -37,43 +39,96 @@ class LineFiller {
   std::string FLine;
 };
 
+// The writer gives the roster, the result and the start position itself.
+bool IsWrittenByTheGame(std::string_view name) {
+  if (name == "Result" || name == "SetUp" || name == "FEN") return true;
+  for (const PgnTag& roster : PgnRoster().Tags()) {
+    if (roster.name == name) return true;
+  }
+  return false;
+}
+
+bool IsResult(std::string_view text) {
+  return text == "1-0" || text == "0-1" || text == "1/2-1/2" || text == "*";
+}
+
+// A comment goes out word by word, so that the lines stay short; a "}" in
+// it (from a comment to the end of a line) would close it early.
+void AddComment(LineFiller& filler, const std::string& comment) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : comment + ' ') {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (!word.empty()) words.push_back(std::exchange(word, {}));
+    } else {
+      word += c == '}' ? ')' : c;
+    }
+  }
+  if (words.empty()) {
+    filler.Add("{}");
+    return;
+  }
+  words.front().insert(0, 1, '{');
+  words.back() += '}';
+  for (const std::string& w : words) filler.Add(w);
+}
+
 }  // namespace
 
-PgnWriting WritePgn(const PgnRoster& roster, const GameRecord& game) {
+std::vector<PgnTag> PgnRoster::Tags() const {
+  return {{"Event", event}, {"Site", site},   {"Date", date},
+          {"Round", round}, {"White", white}, {"Black", black}};
+}
+
+PgnWriting WritePgn(const PgnGame& game) {
   PgnWriting writing;
-  const FenReading start = ReadFen(game.startFen);
+  const FenReading start = ReadFen(game.record.startFen);
   if (!start.ok()) {
     writing.error = "la posizione di partenza non va: " + start.error;
     return writing;
   }
+  const auto noteAt = [&](std::size_t halfMoves) -> const PgnNote* {
+    return halfMoves < game.notes.size() ? &game.notes[halfMoves] : nullptr;
+  };
+  LineFiller movetext;
+  // A Black move after a comment says its number again.
+  bool numberBlack = true;
+  const auto addNote = [&](const PgnNote* note) {
+    if (note == nullptr) return;
+    for (const int nag : note->nags) movetext.Add("$" + std::to_string(nag));
+    for (const std::string& comment : note->comments) AddComment(movetext, comment);
+    if (!note->comments.empty()) numberBlack = true;
+  };
   GameReplay replay(start.fen);
-  std::vector<std::string> movetext;
-  for (std::size_t i = 0; i < game.moves.size(); ++i) {
-    const rules::Move& move = game.moves[i];
+  addNote(noteAt(0));
+  for (std::size_t i = 0; i < game.record.moves.size(); ++i) {
+    const rules::Move& move = game.record.moves[i];
     if (!rules::IsLegal(replay.Current(), move.from, move.to)) {
       writing.error = "la mossa " + std::to_string(i + 1) + " non è permessa";
       return writing;
     }
     if (replay.Current().whiteToMove) {
-      movetext.push_back(std::to_string(replay.MoveNumber()) + ".");
-    } else if (i == 0) {
-      movetext.push_back(std::to_string(replay.MoveNumber()) + "...");
+      movetext.Add(std::to_string(replay.MoveNumber()) + ".");
+    } else if (numberBlack) {
+      movetext.Add(std::to_string(replay.MoveNumber()) + "...");
     }
-    movetext.push_back(WriteSan(replay.Current(), move));
+    numberBlack = false;
+    movetext.Add(WriteSan(replay.Current(), move));
     if (std::string why = replay.Play(move); !why.empty()) {
       writing.error = "la mossa " + std::to_string(i + 1) + ": " + why;
       return writing;
     }
+    addNote(noteAt(i + 1));
   }
-  const std::string result = replay.Result();
+  std::string result = replay.Result();
+  if (result == "*" && IsResult(game.result)) result = game.result;
+  movetext.Add(result);
 
   std::string& text = writing.text;
-  text += TagLine("Event", roster.event);
-  text += TagLine("Site", roster.site);
-  text += TagLine("Date", roster.date);
-  text += TagLine("Round", roster.round);
-  text += TagLine("White", roster.white);
-  text += TagLine("Black", roster.black);
+  for (const PgnTag& roster : PgnRoster().Tags()) {
+    const std::string value = game.Tag(roster.name);
+    text += TagLine(roster.name, value.empty() ? roster.value : value);
+  }
   text += TagLine("Result", result);
   const std::string startFen =
       WriteFen(start.fen.position, start.fen.halfMoveClock, start.fen.moveNumber);
@@ -81,12 +136,19 @@ PgnWriting WritePgn(const PgnRoster& roster, const GameRecord& game) {
     text += TagLine("SetUp", "1");
     text += TagLine("FEN", startFen);
   }
+  for (const PgnTag& tag : game.tags) {
+    if (!IsWrittenByTheGame(tag.name)) text += TagLine(tag.name, tag.value);
+  }
   text += '\n';
-  LineFiller filler;
-  for (const std::string& token : movetext) filler.Add(token);
-  filler.Add(result);
-  text += filler.Finish();
+  text += movetext.Finish();
   return writing;
+}
+
+PgnWriting WritePgn(const PgnRoster& roster, const GameRecord& game) {
+  PgnGame written;
+  written.tags = roster.Tags();
+  written.record = game;
+  return WritePgn(written);
 }
 
 }  // namespace notation

@@ -110,6 +110,60 @@ TEST(PgnRead, IndexFindsEveryGameAndItsTagsAndPointsAtIt) {
   }
 }
 
+// The comments and NAGs stand after the half-move they follow (notes[0]
+// before the first); those of a variation go with it.
+TEST(PgnRead, KeepsEachCommentAndNagAfterItsMove) {
+  const std::string text =
+      "[Event \"E\"]\n{prima della partita}\n"
+      "1. e4 {buona,\n  in due   righe} e5 $1 2. Qh5 ; fino alla fine\n"
+      "Nc6 (2... Nf6 {meglio} 3. Qxe5+ $2) 3. Bc4 Nf6?? 4. Qxf7# !! {matto} 1-0\n";
+  const std::vector<notation::PgnReading> games = notation::ReadPgn(text);
+  ASSERT_EQ(games.size(), 1u);
+  ASSERT_TRUE(games[0].ok()) << games[0].error->Message();
+  const std::vector<notation::PgnNote>& notes = games[0].game.notes;
+  ASSERT_EQ(notes.size(), 8u);
+  const std::vector<notation::PgnNote> expected = {
+      {{}, {"prima della partita"}},
+      {{}, {"buona, in due righe"}},
+      {{1}, {}},
+      {{}, {"fino alla fine"}},
+      {},
+      {},
+      {{4}, {}},
+      {{3}, {"matto"}},
+  };
+  EXPECT_EQ(notes, expected);
+  EXPECT_EQ(SanOf(games[0].game.record).at(5), "Nf6");
+}
+
+// The result is the Result tag's, or else the one that closes the moves: a
+// game that ended by resignation or agreement says so only there. A mate
+// or a draw on the board says it whatever the text says.
+TEST(PgnRead, TheResultComesFromTheTagOrTheEndOfTheMoves) {
+  const struct {
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {"[Result \"1-0\"]\n\n1. e4 e5 1-0\n", "1-0"},
+      {"[Result \"0-1\"]\n\n1. e4 e5 *\n", "0-1"},
+      {"1. d4 d5 1/2-1/2\n", "1/2-1/2"},
+      {"1. d4 d5 \xC2\xBD-\xC2\xBD\n", "1/2-1/2"},
+      {"[Result \"?\"]\n\n1. c4 0-1\n", "0-1"},
+      {"[Result \"1-0\"]\n\n1. c4\n", "1-0"},
+      {"1. c4 c5\n", "*"},
+      {"1. c4 c5 *\n", "*"},
+      // What the board sees at the end stands over the text.
+      {"[Result \"1-0\"]\n\n1. f3 e5 2. g4 Qh4# 1-0\n", "0-1"},
+      {"1. f3 e5 2. g4 Qh4# *\n", "0-1"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<notation::PgnReading> games = notation::ReadPgn(c.text);
+    ASSERT_EQ(games.size(), 1u) << c.text;
+    ASSERT_TRUE(games[0].ok()) << games[0].error->Message();
+    EXPECT_EQ(games[0].game.result, c.result) << c.text;
+  }
+}
+
 std::string ReadFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
