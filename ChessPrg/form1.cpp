@@ -201,6 +201,7 @@ void TForm1::ButtonMoveClick() {
 
 void TForm1::ButtonnewClick() {
   FTrace.Line("handler ButtonnewClick");
+  if (GameFiles) GameFiles->ForgetLoadedGame();
   ChessBrd1->NewGame();
   UpdateListBox();
 }
@@ -289,6 +290,7 @@ void TForm1::ChessBrd1LegalMove(TObject*, Square, Square) {
 
 void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
   GameFiles->KeepFinishedGame();
+  GameFiles->ForgetLoadedGame();
   FTrace.Line("message Scacco matto!");
   ShowMessage("Scacco matto!");
   FTrace.Line("message closed");
@@ -297,6 +299,7 @@ void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
 
 void TForm1::ChessBrd1Draw(TObject*) {
   GameFiles->KeepFinishedGame();
+  GameFiles->ForgetLoadedGame();
   FTrace.Line("message Stallo. Partita pari.");
   ShowMessage("Stallo. Partita pari.");
   FTrace.Line("message closed");

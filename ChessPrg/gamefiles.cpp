@@ -88,40 +88,53 @@ void TGameFiles::Tell(const QString& text) const {
 
 // ---- The game going out ---------------------------------------------------
 
-notation::PgnRoster TGameFiles::RosterFor(const notation::GameRecord& record) const {
+notation::PgnGame TGameFiles::GamePlayedHere(const notation::GameRecord& record) const {
   notation::PgnRoster roster;
-  // A game opened from PGN keeps its own tags while the board's game is
-  // that game, perhaps played on.
-  if (FOpened && FOpened->record.startFen == record.startFen &&
-      FOpened->record.moves.size() <= record.moves.size() &&
-      std::equal(FOpened->record.moves.begin(), FOpened->record.moves.end(),
-                 record.moves.begin())) {
-    const auto keep = [&](const char* tag, std::string& field) {
-      if (const std::string value = FOpened->Tag(tag); !value.empty()) field = value;
-    };
-    keep("Event", roster.event);
-    keep("Site", roster.site);
-    keep("Date", roster.date);
-    keep("Round", roster.round);
-    keep("White", roster.white);
-    keep("Black", roster.black);
-    return roster;
-  }
   roster.event = "Partita a Talvic Quadrilo";
   roster.date = QDate::currentDate().toString("yyyy.MM.dd").toStdString();
   roster.round.assign(1, '-');
   roster.white = FWindow.PlayerName(true).toStdString();
   roster.black = FWindow.PlayerName(false).toStdString();
-  return roster;
+  notation::PgnGame game;
+  game.tags = roster.Tags();
+  game.record = record;
+  return game;
+}
+
+notation::PgnGame TGameFiles::PgnGameFor(const notation::GameRecord& record) const {
+  if (!FOpened || FOpened->record.startFen != record.startFen) return GamePlayedHere(record);
+  const std::vector<rules::Move>& loaded = FOpened->record.moves;
+  const std::size_t common =
+      std::mismatch(loaded.begin(), loaded.end(), record.moves.begin(), record.moves.end()).first -
+      loaded.begin();
+  if (common == loaded.size()) {
+    // The loaded game, perhaps played on: a bare list of moves names no one,
+    // so its players are who plays here, as they always were.
+    notation::PgnGame game = FOpened->tags.empty() ? GamePlayedHere(record) : *FOpened;
+    game.record = record;
+    game.notes = FOpened->notes;
+    // Moves played after its end undo how it ended; the board says how it
+    // stands now.
+    game.result = record.moves.size() == loaded.size() ? FOpened->result : "*";
+    return game;
+  }
+  // A move replaced the loaded ones from there on: the tags told of a game
+  // that never had these moves (its players, their ratings, the day and the
+  // place, the opening), so the new game has the tags of one played here.
+  // What was said about the moves before still holds.
+  notation::PgnGame game = GamePlayedHere(record);
+  game.notes.assign(
+      FOpened->notes.begin(),
+      FOpened->notes.begin() + std::ptrdiff_t(std::min(common + 1, FOpened->notes.size())));
+  return game;
 }
 
 TGameFiles::Game TGameFiles::CurrentGame() const {
   if (FFinished) return *FFinished;
   const TChessBrd& board = *FWindow.ChessBrd1;
   Game game;
-  game.record = board.Game();
+  game.pgn = PgnGameFor(board.Game());
   game.fen = board.Fen();
-  game.roster = RosterFor(game.record);
   return game;
 }
 
@@ -132,7 +145,7 @@ void TGameFiles::KeepFinishedGame() {
 
 QString TGameFiles::PgnText() const {
   const Game game = CurrentGame();
-  const notation::PgnWriting written = notation::WritePgn(game.roster, game.record);
+  const notation::PgnWriting written = notation::WritePgn(game.pgn);
   if (!written.ok()) return {};
   return QString::fromStdString(written.text);
 }
@@ -232,7 +245,7 @@ void TGameFiles::Paste() {
   if (LooksLikeFen(text)) {
     notation::PgnGame game;
     game.record.startFen = text.trimmed().toStdString();
-    LoadRecord(game);
+    LoadRecord(game, false);
     return;
   }
   LoadText(text.toStdString(), "Il testo degli appunti", TGameChooser::TSource::Clipboard);
@@ -255,14 +268,16 @@ bool TGameFiles::LoadText(const std::string& text, const QString& named,
     Tell(QString::fromStdString(reading.error->Message()));
     return false;
   }
-  return LoadRecord(reading.game);
+  return LoadRecord(reading.game, true);
 }
 
 // The board replays the game with the window's answers to its events held
 // back: a game that ends in mate must not bring the message and a new game.
 // Then the list shows the game, and a game that goes on goes on as after
-// any move.
-bool TGameFiles::LoadRecord(const notation::PgnGame& game) {
+// any move; one whose text says it ended (a resignation, a draw agreed)
+// waits for a move, so that a game opened and saved again comes out as it
+// went in.
+bool TGameFiles::LoadRecord(const notation::PgnGame& game, bool keep) {
   TChessBrd& board = *FWindow.ChessBrd1;
   const TMoveEvent legal = std::exchange(board.OnLegalMove, nullptr);
   const TMoveEvent mate = std::exchange(board.OnMate, nullptr);
@@ -275,11 +290,11 @@ bool TGameFiles::LoadRecord(const notation::PgnGame& game) {
     Tell(QString::fromStdString(*refused));
     return false;
   }
-  // A bare position has no tags of its own to keep.
-  if (game.tags.empty()) {
-    FOpened.reset();
-  } else {
+  // A bare position has nothing of its own to keep.
+  if (keep) {
     FOpened = game;
+  } else {
+    FOpened.reset();
   }
   FWindow.UpdateListBox();
   if (OnLoaded) OnLoaded();
@@ -290,6 +305,6 @@ bool TGameFiles::LoadRecord(const notation::PgnGame& game) {
     Tell(QString::fromUtf8(
         "La partita finisce con la terza ripetizione della posizione: è patta, e da qui nessuna "
         "mossa è permessa. Si può tornare indietro e giocare un'altra mossa."));
-  if (notation::ResultOf(game.record) == "*") board.ContinueGame();
+  if (game.result == "*" && notation::ResultOf(game.record) == "*") board.ContinueGame();
   return true;
 }

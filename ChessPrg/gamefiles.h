@@ -7,6 +7,13 @@
 // move list is next refreshed (it keeps showing the finished game until
 // then), saving and copying take that game, with its result, though the
 // board already holds a new one.
+//
+// Nor is a game opened or pasted: while the board's game is that game,
+// saving and copying write its tags, its result, its comments and its NAGs
+// (not its variations). Played on past its end it keeps its tags and takes
+// the board's result. A move that replaces some of its moves makes a new
+// game, written as one played here, which keeps only the comments and NAGs
+// of the moves before that one.
 #pragma once
 
 #include <QObject>
@@ -63,24 +70,30 @@ class TGameFiles : public QObject {
   void KeepFinishedGame();
   void ForgetFinishedGame() { FFinished.reset(); }
   bool HoldsFinishedGame() const { return FFinished.has_value(); }
+  // Called when the board begins a new game ("Nuovo", the one after a mate
+  // or a draw): what was loaded has no part in it.
+  void ForgetLoadedGame() { FOpened.reset(); }
 
  private:
   struct Game {
-    notation::GameRecord record;
+    notation::PgnGame pgn;
     std::string fen;  // of the position the game ends in
-    notation::PgnRoster roster;
   };
   Game CurrentGame() const;
-  notation::PgnRoster RosterFor(const notation::GameRecord& record) const;
+  // The board's game as it is written: the loaded one while it lasts.
+  notation::PgnGame PgnGameFor(const notation::GameRecord& record) const;
+  // Tags for a game played here: its players are who plays each side now.
+  notation::PgnGame GamePlayedHere(const notation::GameRecord& record) const;
   // A PGN text (UTF-8); `named` names where it came from in a message.
   bool LoadText(const std::string& text, const QString& named, TGameChooser::TSource source);
-  bool LoadRecord(const notation::PgnGame& game);
+  // `keep`: the game's tags, result and notes are kept for saving it again.
+  bool LoadRecord(const notation::PgnGame& game, bool keep);
   void Tell(const QString& text) const;
 
   TForm1& FWindow;
   std::optional<Game> FFinished;
-  // The game last opened or pasted, whose tags a save keeps as long as the
-  // board's game still begins with it.
+  // The game last opened or pasted, as it was read, until a new game or a
+  // position takes its place.
   std::optional<notation::PgnGame> FOpened;
   QString FFolder;
 };

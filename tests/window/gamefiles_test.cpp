@@ -295,6 +295,215 @@ TEST_F(GameFilesTest, AGameThatEndsInMateLoadsWithoutTheMessageOrANewGame) {
   EXPECT_NE(Files().PgnText().indexOf("4. Qxf7# 1-0"), -1);
 }
 
+// The game read from a text, for comparing with what the window writes.
+notation::PgnGame ReadOne(const std::string& text) {
+  const std::vector<notation::PgnReading> games = notation::ReadPgn(text);
+  EXPECT_EQ(games.size(), 1u) << text;
+  EXPECT_TRUE(!games.empty() && games[0].ok()) << text;
+  return games.empty() ? notation::PgnGame{} : games[0].game;
+}
+
+// Opened and saved again, or copied, unchanged: stepping through the game
+// and clicking its lines change nothing of what goes out.
+TEST_F(GameFilesTest, AGameOpenedIsSavedAndCopiedWithItsTagsResultAndNotes) {
+  OpenShown();
+  const struct {
+    const char* name;
+    const char* text;
+    const char* result;
+    std::size_t notes;  // half-moves with something said after them
+  } cases[] = {
+      {"Mate",
+       "[Event \"Torneo di prova\"]\n[Site \"Roma\"]\n[Date \"2024.05.01\"]\n[Round \"3\"]\n"
+       "[White \"Rossi, Mario\"]\n[Black \"Bianchi, Luca\"]\n[Result \"1-0\"]\n[ECO \"C20\"]\n"
+       "[WhiteElo \"2250\"]\n\n1. e4 {buona} e5 2. Qh5 Nc6 3. Bc4 Nf6?? 4. Qxf7# 1-0\n",
+       "1-0", 2},
+      {"Resigned",
+       "[Black \"Bianchi, Luca\"]\n[TimeControl \"40/7200\"]\n[White \"Rossi, Mario\"]\n"
+       "[Annotator \"Verdi\"]\n[Event \"Torneo\"]\n[Result \"1-0\"]\n\n"
+       "{Una lezione} 1. d4 d5 2. c4 $1 e6 3. Nc3 Nf6 ; la difesa\n4. Bg5 $14 1-0\n",
+       "1-0", 4},
+      {"WhiteResigned",
+       "[Event \"Lampo\"]\n[BlackElo \"1980\"]\n\n1. f4 e5 2. fxe5 d6 {il gambetto From} 0-1\n",
+       "0-1", 1},
+      {"AgreedDraw", "[Result \"1/2-1/2\"]\n[Round \"7.2\"]\n\n1. e4 e5 2. Nf3 Nf6 $10 1/2-1/2\n",
+       "1/2-1/2", 1},
+      {"GoesOn",
+       "[Date \"2023.??.??\"]\n[Event \"Studio\"]\n[Opening \"Italiana\"]\n\n"
+       "1. e4 e5 (1... c5 {siciliana}) 2. Nf3 Nc6 3. Bc4 {la partita italiana} *\n",
+       "*", 1},
+      {"SetUp",
+       "[Event \"Finale\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 40\"]\n\n"
+       "40. Kd2 {opposizione} Kd7 41. Kd3 1/2-1/2\n",
+       "1/2-1/2", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const notation::PgnGame opened = ReadOne(c.text);
+    ASSERT_TRUE(Window->OpenGameFile(Write(QString(c.name) + ".pgn", c.text)));
+    // Through the game and back to its end, by keys and by the list.
+    Press(Qt::Key_Left, Qt::NoModifier);
+    Press(Qt::Key_Home, Qt::NoModifier);
+    Window->ListBox1->setCurrentRow(0);
+    Window->ListBox1Click();
+    Press(Qt::Key_End, Qt::NoModifier);
+    SaveAnswer = Folder() + c.name + "-salvata.pgn";
+    Press(Qt::Key_S, Qt::ControlModifier);
+    SetClipboard("vuoto");
+    Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QByteArray saved = Read(SaveAnswer);
+    EXPECT_EQ(Clipboard().toStdString(), saved.toStdString());
+    const notation::PgnGame back = ReadOne(saved.toStdString());
+    EXPECT_EQ(back.record, opened.record);
+    EXPECT_EQ(back.result, c.result);
+    EXPECT_EQ(opened.result, c.result);
+    EXPECT_EQ(back.notes, opened.notes) << saved.toStdString();
+    std::size_t noted = 0;
+    for (const notation::PgnNote& note : back.notes) noted += !note.Empty();
+    EXPECT_EQ(noted, c.notes);
+    for (const notation::PgnTag& tag : opened.tags)
+      EXPECT_EQ(back.Tag(tag.name), tag.value) << tag.name << "\n" << saved.toStdString();
+    // Saved again as it was opened, it comes out the same.
+    ASSERT_TRUE(Window->OpenGameFile(SaveAnswer));
+    ASSERT_TRUE(Files().SaveFile(Folder() + c.name + "-ancora.pgn"));
+    EXPECT_EQ(Read(Folder() + c.name + "-ancora.pgn").toStdString(), saved.toStdString());
+  }
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
+}
+
+// A game that ended without a mate (a resignation, a draw agreed) is not
+// played on by the computer when it is its move: opened and saved, it
+// stays the game it was. "Muovi" plays on.
+TEST_F(GameFilesTest, TheComputerDoesNotPlayOnAGameThatEndedByResignation) {
+  OpenShown();
+  Window->RadioGroup1->Item(1)->click();  // the built-in engine plays Black
+  const std::string text =
+      "[White \"Rossi\"]\n[Black \"Bianchi\"]\n[Result \"1-0\"]\n\n"
+      "1. d4 d5 2. c4 e6 3. Nc3 Nf6 4. Bg5 1-0\n";
+  ASSERT_TRUE(Window->OpenGameFile(Write("abbandono.pgn", QByteArray::fromStdString(text))));
+  QTest::qWait(300);
+  EXPECT_FALSE(Board().Thinking());
+  EXPECT_EQ(ListLines().size(), 7);
+  const notation::PgnGame back = ReadOne(Files().PgnText().toStdString());
+  EXPECT_EQ(back.record, ReadOne(text).record);
+  EXPECT_EQ(back.result, "1-0");
+  EXPECT_EQ(back.Tag("Black"), "Bianchi");
+  Window->ButtonMove->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ListLines().size() == 8; }, 10000));
+  // Played on, the game goes on: the board says how it stands.
+  EXPECT_EQ(ReadOne(Files().PgnText().toStdString()).result, "*");
+}
+
+// Played on past its end, the game opened keeps its tags and its notes and
+// takes the board's result; a move that replaces some of its moves makes a
+// game played here, which keeps the notes of the moves before that one.
+TEST_F(GameFilesTest, AMoveThatReplacesLoadedMovesMakesANewGame) {
+  OpenShown();
+  const std::string text =
+      "[Event \"Torneo\"]\n[Site \"Roma\"]\n[White \"Rossi, Mario\"]\n[Black \"Bianchi, Luca\"]\n"
+      "[Result \"1-0\"]\n[ECO \"C60\"]\n[WhiteElo \"2250\"]\n\n"
+      "{Annotata} 1. e4 {buona} e5 2. Nf3 Nc6 $1 {solido} 3. Bb5 1-0\n";
+  const notation::PgnGame opened = ReadOne(text);
+  ASSERT_EQ(opened.notes.size(), 5u);
+  ASSERT_TRUE(Window->OpenGameFile(Write("spagnola.pgn", QByteArray::fromStdString(text))));
+  const auto copied = [&] {
+    SetClipboard("vuoto");
+    Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    return ReadOne(Clipboard().toStdString());
+  };
+
+  ASSERT_TRUE(Board().HumanMove(A7, A6));
+  notation::PgnGame game = copied();
+  EXPECT_EQ(game.record.moves.size(), 6u);
+  EXPECT_EQ(game.result, "*");
+  EXPECT_EQ(game.notes, opened.notes);
+  for (const notation::PgnTag& tag : opened.tags) {
+    if (tag.name != "Result") EXPECT_EQ(game.Tag(tag.name), tag.value) << tag.name;
+  }
+
+  // From the position after 2. Nf3, another answer than 2... Nc6.
+  Window->ListBox1->setCurrentRow(2);
+  Window->ListBox1Click();
+  ASSERT_TRUE(Board().HumanMove(D7, D6));
+  game = copied();
+  EXPECT_EQ(game.record.moves.size(), 4u);
+  EXPECT_EQ(game.result, "*");
+  EXPECT_EQ(game.Tag("White"), "Umano");
+  EXPECT_EQ(game.Tag("Black"), "Umano");
+  EXPECT_EQ(game.Tag("Event"), "Partita a Talvic Quadrilo");
+  EXPECT_EQ(game.Tag("Site"), "?");
+  EXPECT_EQ(game.Tag("ECO"), "");
+  EXPECT_EQ(game.Tag("WhiteElo"), "");
+  EXPECT_EQ(game.notes,
+            std::vector<notation::PgnNote>(opened.notes.begin(), opened.notes.begin() + 2));
+
+  // Back on the loaded moves by hand, it is the loaded game again.
+  Window->ListBox1->setCurrentRow(2);
+  Window->ListBox1Click();
+  Play({{B8, C6}, {F1, B5}});
+  game = copied();
+  EXPECT_EQ(game.record, opened.record);
+  EXPECT_EQ(game.result, "1-0");
+  EXPECT_EQ(game.Tag("ECO"), "C60");
+  EXPECT_EQ(game.notes, opened.notes);
+}
+
+// "Nuovo", the game after a mate, a position pasted and another game opened
+// each leave nothing of the game opened before.
+TEST_F(GameFilesTest, ANewGameOrPositionForgetsTheGameOpened) {
+  OpenShown();
+  const QString annotated = Write("annotata.pgn",
+                                  "[Event \"Torneo\"]\n[White \"Rossi\"]\n[ECO \"B00\"]\n\n"
+                                  "1. e4 {buona} e5 1-0\n");
+  const QString bare = Write("nuda.pgn", "[Event \"Studio\"]\n[White \"Rossi\"]\n\n1/2-1/2\n");
+  const auto copied = [&] {
+    SetClipboard("vuoto");
+    Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    return ReadOne(Clipboard().toStdString());
+  };
+  const auto playedHere = [](const notation::PgnGame& game) {
+    EXPECT_EQ(game.Tag("White"), "Umano");
+    EXPECT_EQ(game.Tag("Event"), "Partita a Talvic Quadrilo");
+    EXPECT_EQ(game.Tag("ECO"), "");
+    EXPECT_EQ(game.result, "*");
+    EXPECT_TRUE(game.notes.empty());
+  };
+
+  // "Nuovo", then the same first move as the game opened.
+  ASSERT_TRUE(Window->OpenGameFile(annotated));
+  Window->Buttonnew->click();
+  Play({{E2, E4}});
+  playedHere(copied());
+  // A game of tags alone is the empty game, until Ctrl+N.
+  ASSERT_TRUE(Window->OpenGameFile(bare));
+  EXPECT_EQ(copied().Tag("White"), "Rossi");
+  EXPECT_EQ(copied().result, "1/2-1/2");
+  Press(Qt::Key_N, Qt::ControlModifier);
+  playedHere(copied());
+
+  // A position pasted.
+  ASSERT_TRUE(Window->OpenGameFile(bare));
+  SetClipboard(QString::fromStdString(std::string(notation::kInitialFen)));
+  Press(Qt::Key_V, Qt::ControlModifier);
+  playedHere(copied());
+
+  // Another game opened, with no tags of its own.
+  ASSERT_TRUE(Window->OpenGameFile(annotated));
+  ASSERT_TRUE(Window->OpenGameFile(Write("mosse.pgn", "1. e4 e6 *\n")));
+  playedHere(copied());
+
+  // Played on to a mate: the finished game is the one opened, the next the
+  // window's own.
+  ASSERT_TRUE(Window->OpenGameFile(Write("matto.pgn", "[White \"Rossi\"]\n\n1. f3 e5 2. g4 *\n")));
+  Play({{D8, H4}});
+  ASSERT_EQ(Messages, QStringList{"Scacco matto!"});
+  notation::PgnGame finished = copied();
+  EXPECT_EQ(finished.Tag("White"), "Rossi");
+  EXPECT_EQ(finished.result, "0-1");
+  Play({{F2, F3}});
+  playedHere(copied());
+}
+
 // A game that ends with the third repetition of a position looks as if it
 // went on, but the board takes no move from there: the window says so once,
 // the entry names the reason, the computer is not asked, and a step back
