@@ -164,11 +164,25 @@ class TChessEngine {
   // would write.
   bool Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves, int& kingCount) const;
   int CountMoves() const;
-  // The first move that the node in check (not following the best line)
-  // would play, when the order makes it plain: 0 when the node has no
-  // legal move, ~0 when the list must be written to tell. *alone: it is the
-  // only legal move.
-  std::uint32_t FirstEvasion(bool& alone);
+  // The legal moves of a node in check (not following the best line) in the
+  // order it plays them, as far as the scores make that order plain. The
+  // scores cannot change during the node: only full-width nodes add to the
+  // history, and none lies below a capture search.
+  struct TEvasionOrder {
+    TMoveEntry* Moves = nullptr;  // the other pieces' moves, all legal; -1 once given
+    int Count = 0;
+    // The king's steps, highest score first; each is judged only when it
+    // could be the next one, and scores -1 once given or refused.
+    TMoveEntry KingMoves[8];
+    int KingCount = 0;
+    bool Judged[8] = {};
+  };
+  // False when only the list can tell (a set-up position with several
+  // kings, or no room left on the move stack).
+  bool StartEvasions(TEvasionOrder& order);
+  // The next move in the node's order: 0 when no legal move is left, ~0
+  // when two moves score the same, whose order only the list tells.
+  std::uint32_t NextEvasion(TEvasionOrder& order) const;
 
   // Evaluation.
   void BuildPieceSquare();

@@ -220,38 +220,47 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
 // that only it needs, so that the frame of every other node stays small.
 [[gnu::noinline]] std::int32_t TChessEngine::CaptureSearchInCheck(std::int32_t alpha,
                                                                   std::int32_t beta) {
-  bool found = false;
-  // The first legal move, where it is plain, is searched before the list
-  // is written (evasions.cpp); the list, if it is still needed, skips it.
+  // The legal moves are searched in their order as far as it is plain
+  // (evasions.cpp) before the list, mostly moves that leave the king in
+  // check, is written; the list, if it is still needed, skips them.
+  int searched = 0;
   if (!FFollowBestLine) {
-    bool alone;
-    const std::uint32_t move = FirstEvasion(alone);
-    if (move == 0) return FPly - kMate;
-    const int start = FPlyStart[FPly];
-    const int length = move != ~std::uint32_t(0) ? CountMoves() : 0;
-    if (move != ~std::uint32_t(0) && start + length <= kMoveStackSize) {
-      FPlyEnd[FPly] = start + length;
-      if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = start + length;
-      Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
-      found = true;
-      if (ReplyFailsHigh(move, alpha, beta)) return beta;
-      if (alone) return alpha;
+    TEvasionOrder order;
+    if (StartEvasions(order)) {
+      const int start = FPlyStart[FPly];
+      std::uint32_t move = NextEvasion(order);
+      if (move == 0) return FPly - kMate;
+      if (move != ~std::uint32_t(0)) {
+        // The moves below this node go after the whole list, as if it had
+        // been written.
+        const int length = CountMoves();
+        if (start + length > kMoveStackSize) move = ~std::uint32_t(0);
+        FPlyEnd[FPly] = start + length;
+        if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = start + length;
+      }
+      for (; move != ~std::uint32_t(0); move = NextEvasion(order)) {
+        if (move == 0) return alpha;
+        Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+        ++searched;
+        if (ReplyFailsHigh(move, alpha, beta)) return beta;
+      }
     }
   }
   GenerateMoves();
   if (FFollowBestLine) PromoteBestLineMove();
 
-  // The first legal move, when it has been searched already.
-  bool skip = found;
+  // The legal moves searched already come first in the list's order.
+  int skip = searched;
+  bool found = searched > 0;
   const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
   TMovePicker picker(FMoveStack + start, end - start);
   for (int i = start; i < end; ++i) {
     picker.Pick(i - start);
     const std::uint32_t move = FMoveStack[i].Move;
     if (!PlayMove(move)) continue;
-    if (skip) {
+    if (skip > 0) {
       UnplayMove();
-      skip = false;
+      --skip;
       continue;
     }
     found = true;
