@@ -183,6 +183,8 @@ class TChessEngine {
   // The next move in the node's order: 0 when no legal move is left, ~0
   // when two moves score the same, whose order only the list tells.
   std::uint32_t NextEvasion(TEvasionOrder& order) const;
+  // The number of legal moves that NextEvasion has not given.
+  int EvasionsLeft(TEvasionOrder& order) const;
 
   // Evaluation.
   void BuildPieceSquare();

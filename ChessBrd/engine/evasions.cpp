@@ -265,3 +265,13 @@ std::uint32_t TChessEngine::NextEvasion(TEvasionOrder& order) const {
   order.Moves[other].Score = -1;
   return order.Moves[other].Move;
 }
+
+int TChessEngine::EvasionsLeft(TEvasionOrder& order) const {
+  int left = 0;
+  for (int k = 0; k < order.Count; ++k) left += order.Moves[k].Score >= 0;
+  for (int k = 0; k < order.KingCount; ++k) {
+    if (order.KingMoves[k].Score < 0) continue;
+    left += order.Judged[k] || SafeAfter(order.KingMoves[k].Move);
+  }
+  return left;
+}

@@ -223,7 +223,7 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
   // The legal moves are searched in their order as far as it is plain
   // (evasions.cpp) before the list, mostly moves that leave the king in
   // check, is written; the list, if it is still needed, skips them.
-  int searched = 0;
+  int searched = 0, legal = kMoveStackSize;
   if (!FFollowBestLine) {
     TEvasionOrder order;
     if (StartEvasions(order)) {
@@ -244,6 +244,8 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
         ++searched;
         if (ReplyFailsHigh(move, alpha, beta)) return beta;
       }
+      // The list's entries after the last legal move are all refused.
+      legal = searched + EvasionsLeft(order);
     }
   }
   GenerateMoves();
@@ -265,6 +267,7 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
     }
     found = true;
     if (ReplyFailsHigh(move, alpha, beta)) return beta;
+    if (++searched == legal) break;
   }
   if (!found) return FPly - kMate;
   return alpha;
