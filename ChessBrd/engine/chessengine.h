@@ -86,6 +86,10 @@ class TChessEngine {
   // A search node with fewer free move-stack entries than this is a leaf:
   // no position generates that many moves.
   static constexpr int kMoveReserve = 256;
+  // The entries the stack really has. A node in check may leave its list
+  // uncounted and place the lists below it as if it were kMoveReserve
+  // long; the limit above is judged on the counted offsets (CountedStart).
+  static constexpr int kMoveStackCapacity = kMoveStackSize + kMaxPly * kMoveReserve;
   // Ordering scores: a capture or promotion scores this plus a little
   // (AddMove), the previous best line's move this bonus more.
   static constexpr std::int32_t kCaptureScore = 1000000;
@@ -213,7 +217,10 @@ class TChessEngine {
 
  private:
   void InitTables();
-  bool AtSearchLimit() const;
+  bool AtSearchLimit();
+  // The ply's start as it would be with every list below it counted.
+  int CountedStart();
+  void CountLists();
   bool StopRequested() const { return FRefs.StopRequested->load(std::memory_order_relaxed); }
   void Search(const TSearchLimits& limits);
   bool Poll();
@@ -296,9 +303,15 @@ class TChessEngine {
   std::int32_t FPly = 0;
 
   // Move lists of all plies share one stack.
-  TMoveEntry FMoveStack[kMoveStackSize];
+  TMoveEntry FMoveStack[kMoveStackCapacity];
   std::int32_t FPlyStart[kMaxPly];
   std::int32_t FPlyEnd[kMaxPly];
+  // How much further out a ply's list starts than it would with every list
+  // below it counted, as far as they have been; whether any of those lists
+  // is still uncounted; whether the ply's own list is.
+  std::int32_t FSlack[kMaxPly];
+  bool FUncountedBelow[kMaxPly];
+  bool FUncounted[kMaxPly];
   std::int32_t FHistoryScore[64][64];
   TUndoRecord FUndoStack[kMaxPly];
 

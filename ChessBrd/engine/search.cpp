@@ -20,8 +20,39 @@ constexpr std::int32_t kMate = 10000;
 // on the last ply row, or one that finds fewer free move-stack entries than
 // any position can fill, is scored statically instead of searched, so that
 // no ply array or the move stack is ever overrun.
-bool TChessEngine::AtSearchLimit() const {
-  return FPly >= kMaxPly - 1 || FPlyStart[FPly] > kMoveStackSize - kMoveReserve;
+bool TChessEngine::AtSearchLimit() {
+  constexpr int limit = kMoveStackSize - kMoveReserve;
+  return FPly >= kMaxPly - 1 || (FPlyStart[FPly] > limit && CountedStart() > limit);
+}
+
+[[gnu::noinline]] int TChessEngine::CountedStart() {
+  if (FUncountedBelow[FPly]) CountLists();
+  return FPlyStart[FPly] - FSlack[FPly];
+}
+
+// Goes back to each node below that left its list uncounted, counts the
+// list there, and plays the moves again; the lists stay where they are, and
+// the starts above learn how far out they lie.
+void TChessEngine::CountLists() {
+  const int top = FPly;
+  std::int32_t counted[kMaxPly];
+  while (FUncountedBelow[FPly]) {
+    UnplayMove();
+    if (FUncounted[FPly]) counted[FPly] = CountMoves();
+  }
+  std::int32_t slack = 0;
+  while (FPly < top) {
+    const int ply = FPly;
+    if (FUncounted[ply]) slack += kMoveReserve - counted[ply];
+    FUncounted[ply] = false;
+    const std::uint32_t move = FUndoStack[ply].Move;
+    if (MoveFlags(move) & kCastling)
+      PlayCastling(move);
+    else
+      Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+    FSlack[FPly] += slack;
+    FUncountedBelow[FPly] = false;
+  }
 }
 
 void TChessEngine::ComputeMove() {
@@ -232,11 +263,15 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
       if (move == 0) return FPly - kMate;
       if (move != ~std::uint32_t(0)) {
         // The moves below this node go after the whole list, as if it had
-        // been written.
-        const int length = CountMoves();
-        if (start + length > kMoveStackSize) move = ~std::uint32_t(0);
-        FPlyEnd[FPly] = start + length;
-        if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = start + length;
+        // been written; it is counted only if a node below comes near the
+        // end of the stack (CountedStart).
+        FPlyEnd[FPly] = start + kMoveReserve;
+        FUncounted[FPly] = true;
+        if (FPly + 1 < kMaxPly) {
+          FPlyStart[FPly + 1] = start + kMoveReserve;
+          FSlack[FPly + 1] = FSlack[FPly];
+          FUncountedBelow[FPly + 1] = true;
+        }
       }
       for (; move != ~std::uint32_t(0); move = NextEvasion(order)) {
         if (move == 0) return alpha;
