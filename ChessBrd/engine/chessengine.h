@@ -86,6 +86,10 @@ class TChessEngine {
   // A search node with fewer free move-stack entries than this is a leaf:
   // no position generates that many moves.
   static constexpr int kMoveReserve = 256;
+  // The entries the stack really has. A node in check may leave its list
+  // uncounted and place the lists below it as if it were kMoveReserve
+  // long; the limit above is judged on the counted offsets (CountedStart).
+  static constexpr int kMoveStackCapacity = kMoveStackSize + kMaxPly * kMoveReserve;
   // Ordering scores: a capture or promotion scores this plus a little
   // (AddMove), the previous best line's move this bonus more.
   static constexpr std::int32_t kCaptureScore = 1000000;
@@ -164,11 +168,27 @@ class TChessEngine {
   // would write.
   bool Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves, int& kingCount) const;
   int CountMoves() const;
-  // The first move that the node in check (not following the best line)
-  // would play, when the order makes it plain: 0 when the node has no
-  // legal move, ~0 when the list must be written to tell. *alone: it is the
-  // only legal move.
-  std::uint32_t FirstEvasion(bool& alone);
+  // The legal moves of a node in check (not following the best line) in the
+  // order it plays them, as far as the scores make that order plain. The
+  // scores cannot change during the node: only full-width nodes add to the
+  // history, and none lies below a capture search.
+  struct TEvasionOrder {
+    TMoveEntry* Moves = nullptr;  // the other pieces' moves, all legal; -1 once given
+    int Count = 0;
+    // The king's steps, highest score first; each is judged only when it
+    // could be the next one, and scores -1 once given or refused.
+    TMoveEntry KingMoves[8];
+    int KingCount = 0;
+    bool Judged[8] = {};
+  };
+  // False when only the list can tell (a set-up position with several
+  // kings, or no room left on the move stack).
+  bool StartEvasions(TEvasionOrder& order);
+  // The next move in the node's order: 0 when no legal move is left, ~0
+  // when two moves score the same, whose order only the list tells.
+  std::uint32_t NextEvasion(TEvasionOrder& order) const;
+  // The number of legal moves that NextEvasion has not given.
+  int EvasionsLeft(TEvasionOrder& order) const;
 
   // Evaluation.
   void BuildPieceSquare();
@@ -197,7 +217,10 @@ class TChessEngine {
 
  private:
   void InitTables();
-  bool AtSearchLimit() const;
+  bool AtSearchLimit();
+  // The ply's start as it would be with every list below it counted.
+  int CountedStart();
+  void CountLists();
   bool StopRequested() const { return FRefs.StopRequested->load(std::memory_order_relaxed); }
   void Search(const TSearchLimits& limits);
   bool Poll();
@@ -280,9 +303,15 @@ class TChessEngine {
   std::int32_t FPly = 0;
 
   // Move lists of all plies share one stack.
-  TMoveEntry FMoveStack[kMoveStackSize];
+  TMoveEntry FMoveStack[kMoveStackCapacity];
   std::int32_t FPlyStart[kMaxPly];
   std::int32_t FPlyEnd[kMaxPly];
+  // How much further out a ply's list starts than it would with every list
+  // below it counted, as far as they have been; whether any of those lists
+  // is still uncounted; whether the ply's own list is.
+  std::int32_t FSlack[kMaxPly];
+  bool FUncountedBelow[kMaxPly];
+  bool FUncounted[kMaxPly];
   std::int32_t FHistoryScore[64][64];
   TUndoRecord FUndoStack[kMaxPly];
 

@@ -204,70 +204,74 @@ bool TChessEngine::Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves
   return true;
 }
 
-// The legal moves are picked by score, so the first is the one legal move
-// above all the others; equal scores are ordered by place in the list,
-// which only the list tells.
-std::uint32_t TChessEngine::FirstEvasion(bool& alone) {
+// The legal moves are picked by score, so the next is the one legal move
+// above all the others left; equal scores are ordered by place in the list,
+// which only the list tells. A legal move that scores less than another
+// comes later whatever the refused entries between them do to the list.
+bool TChessEngine::StartEvasions(TEvasionOrder& order) {
   // The other pieces' moves go where the list would start: the list is
   // longer than them, and is written only after they are read.
-  TMoveEntry* moves = FMoveStack + FPlyStart[FPly];
-  TMoveEntry kingMoves[8];
-  int count, kingCount;
-  alone = false;
+  order.Moves = FMoveStack + FPlyStart[FPly];
   if (FPlyStart[FPly] > kMoveStackSize - kMoveReserve ||
-      !Evasions(moves, count, kingMoves, kingCount))
-    return ~std::uint32_t(0);
-  // The best of the other pieces' moves, which are all legal.
+      !Evasions(order.Moves, order.Count, order.KingMoves, order.KingCount))
+    return false;
+  TMoveEntry* kings = order.KingMoves;
+  for (int k = 1; k < order.KingCount; ++k)
+    for (int j = k; j > 0 && kings[j].Score > kings[j - 1].Score; --j) std::swap(kings[j], kings[j - 1]);
+  return true;
+}
+
+std::uint32_t TChessEngine::NextEvasion(TEvasionOrder& order) const {
+  // The best of the other pieces' moves left, which are all legal.
   std::int32_t otherBest = -1;
-  int otherTies = 0;
-  std::uint32_t otherMove = 0;
-  for (int k = 0; k < count; ++k) {
-    if (moves[k].Score > otherBest) {
-      otherBest = moves[k].Score;
-      otherMove = moves[k].Move;
+  int otherTies = 0, other = -1;
+  for (int k = 0; k < order.Count; ++k) {
+    const std::int32_t score = order.Moves[k].Score;
+    if (score > otherBest) {
+      otherBest = score;
+      other = k;
       otherTies = 1;
-    } else if (moves[k].Score == otherBest) {
+    } else if (score == otherBest && score >= 0) {
       ++otherTies;
     }
   }
-  // The king's steps, highest score first, judged only where they could
-  // come first: the best legal one, and another as good.
-  for (int k = 1; k < kingCount; ++k)
-    for (int j = k; j > 0 && kingMoves[j].Score > kingMoves[j - 1].Score; --j)
-      std::swap(kingMoves[j], kingMoves[j - 1]);
-  int kingBest = -1, judged = 0, kingTies = 0;
-  for (; judged < kingCount && kingMoves[judged].Score >= otherBest; ++judged) {
-    if (kingBest >= 0 && kingMoves[judged].Score < kingMoves[kingBest].Score) break;
-    if (!SafeAfter(kingMoves[judged].Move)) {
-      kingMoves[judged].Score = -1;
-      continue;
+  // The king's steps left, judged only where they could come next: the
+  // best legal one, and another as good.
+  TMoveEntry* kings = order.KingMoves;
+  int kingBest = -1, kingTies = 0;
+  for (int k = 0; k < order.KingCount; ++k) {
+    if (kings[k].Score < 0) continue;
+    if (kings[k].Score < otherBest) break;
+    if (kingBest >= 0 && kings[k].Score < kings[kingBest].Score) break;
+    if (!order.Judged[k]) {
+      order.Judged[k] = true;
+      if (!SafeAfter(kings[k].Move)) {
+        kings[k].Score = -1;
+        continue;
+      }
     }
     if (kingBest < 0)
-      kingBest = judged;
+      kingBest = k;
     else
       ++kingTies;
   }
-  std::uint32_t first;
-  if (kingBest >= 0 && kingMoves[kingBest].Score > otherBest) {
-    if (kingTies) return ~std::uint32_t(0);
-    first = kingMoves[kingBest].Move;
-  } else if (kingBest >= 0 || otherTies > 1) {
-    return ~std::uint32_t(0);  // equal scores: the list's order decides
-  } else if (otherTies == 1) {
-    first = otherMove;
-  } else {
-    // No other piece moves: the king's steps left decide between mate and
-    // a move.
-    for (; judged < kingCount; ++judged)
-      if (SafeAfter(kingMoves[judged].Move)) break;
-    if (judged == kingCount) return 0;
-    return ~std::uint32_t(0);
+  if (kingBest >= 0) {
+    if (kingTies || kings[kingBest].Score == otherBest) return ~std::uint32_t(0);
+    kings[kingBest].Score = -1;
+    return kings[kingBest].Move;
   }
-  // Alone when nothing else is legal.
-  alone = count == (first == otherMove && otherTies == 1 ? 1 : 0);
-  for (int k = 0; k < kingCount && alone; ++k) {
-    if (kingMoves[k].Move == first || kingMoves[k].Score < 0) continue;
-    alone = k >= judged && !SafeAfter(kingMoves[k].Move);
+  if (otherTies > 1) return ~std::uint32_t(0);
+  if (otherTies == 0) return 0;
+  order.Moves[other].Score = -1;
+  return order.Moves[other].Move;
+}
+
+int TChessEngine::EvasionsLeft(TEvasionOrder& order) const {
+  int left = 0;
+  for (int k = 0; k < order.Count; ++k) left += order.Moves[k].Score >= 0;
+  for (int k = 0; k < order.KingCount; ++k) {
+    if (order.KingMoves[k].Score < 0) continue;
+    left += order.Judged[k] || SafeAfter(order.KingMoves[k].Move);
   }
-  return first;
+  return left;
 }

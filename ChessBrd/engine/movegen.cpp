@@ -20,7 +20,7 @@ void TChessEngine::AddMove(int from, int to, int flags) {
   }
   // A full stack drops the move rather than write past the end; the search
   // stops deepening well before that can happen.
-  if (FPlyEnd[FPly] >= kMoveStackSize) return;
+  if (FPlyEnd[FPly] >= kMoveStackCapacity) return;
   TMoveEntry& entry = FMoveStack[FPlyEnd[FPly]++];
   entry.Move = MakeMoveValue(from, to, 0, flags);
   // Piece codes, not material values, order captures: the most valuable
@@ -32,7 +32,7 @@ void TChessEngine::AddMove(int from, int to, int flags) {
 
 void TChessEngine::AddPromotions(int from, int to, int flags) {
   for (int promotion = kKnight; promotion <= kQueen; ++promotion) {
-    if (FPlyEnd[FPly] >= kMoveStackSize) return;
+    if (FPlyEnd[FPly] >= kMoveStackCapacity) return;
     TMoveEntry& entry = FMoveStack[FPlyEnd[FPly]++];
     entry.Move = MakeMoveValue(from, to, promotion, flags + kPromotion);
     entry.Score = kCaptureBase + 10 * promotion;
@@ -57,7 +57,7 @@ void TChessEngine::Generate() {
   int end = FPlyStart[FPly];
 
   auto push = [&](int from, int to, int promotion, int flags, std::int32_t score) {
-    if (end < kMoveStackSize)
+    if (end < kMoveStackCapacity)
       FMoveStack[end++] = TMoveEntry{MakeMoveValue(from, to, promotion, flags), score};
   };
   auto capture = [&](int from, int to, int flags) {
@@ -235,5 +235,10 @@ void TChessEngine::Generate() {
   }
 
   FPlyEnd[FPly] = end;
-  if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = end;
+  FUncounted[FPly] = false;
+  if (FPly + 1 < kMaxPly) {
+    FPlyStart[FPly + 1] = end;
+    FSlack[FPly + 1] = FSlack[FPly];
+    FUncountedBelow[FPly + 1] = FUncountedBelow[FPly];
+  }
 }

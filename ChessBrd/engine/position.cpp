@@ -71,6 +71,9 @@ void TChessEngine::LoadPosition() {
   FHalfMoveCount = 0;
   FPly = 0;
   FPlyStart[0] = 0;
+  FSlack[0] = 0;
+  FUncountedBelow[0] = false;
+  FUncounted[0] = false;
   FNodeInfo[0].Known = 0;
   RefreshPieceSquareSum();
 }

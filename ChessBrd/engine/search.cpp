@@ -20,8 +20,39 @@ constexpr std::int32_t kMate = 10000;
 // on the last ply row, or one that finds fewer free move-stack entries than
 // any position can fill, is scored statically instead of searched, so that
 // no ply array or the move stack is ever overrun.
-bool TChessEngine::AtSearchLimit() const {
-  return FPly >= kMaxPly - 1 || FPlyStart[FPly] > kMoveStackSize - kMoveReserve;
+bool TChessEngine::AtSearchLimit() {
+  constexpr int limit = kMoveStackSize - kMoveReserve;
+  return FPly >= kMaxPly - 1 || (FPlyStart[FPly] > limit && CountedStart() > limit);
+}
+
+[[gnu::noinline]] int TChessEngine::CountedStart() {
+  if (FUncountedBelow[FPly]) CountLists();
+  return FPlyStart[FPly] - FSlack[FPly];
+}
+
+// Goes back to each node below that left its list uncounted, counts the
+// list there, and plays the moves again; the lists stay where they are, and
+// the starts above learn how far out they lie.
+void TChessEngine::CountLists() {
+  const int top = FPly;
+  std::int32_t counted[kMaxPly];
+  while (FUncountedBelow[FPly]) {
+    UnplayMove();
+    if (FUncounted[FPly]) counted[FPly] = CountMoves();
+  }
+  std::int32_t slack = 0;
+  while (FPly < top) {
+    const int ply = FPly;
+    if (FUncounted[ply]) slack += kMoveReserve - counted[ply];
+    FUncounted[ply] = false;
+    const std::uint32_t move = FUndoStack[ply].Move;
+    if (MoveFlags(move) & kCastling)
+      PlayCastling(move);
+    else
+      Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+    FSlack[FPly] += slack;
+    FUncountedBelow[FPly] = false;
+  }
 }
 
 void TChessEngine::ComputeMove() {
@@ -220,42 +251,58 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
 // that only it needs, so that the frame of every other node stays small.
 [[gnu::noinline]] std::int32_t TChessEngine::CaptureSearchInCheck(std::int32_t alpha,
                                                                   std::int32_t beta) {
-  bool found = false;
-  // The first legal move, where it is plain, is searched before the list
-  // is written (evasions.cpp); the list, if it is still needed, skips it.
+  // The legal moves are searched in their order as far as it is plain
+  // (evasions.cpp) before the list, mostly moves that leave the king in
+  // check, is written; the list, if it is still needed, skips them.
+  int searched = 0, legal = kMoveStackSize;
   if (!FFollowBestLine) {
-    bool alone;
-    const std::uint32_t move = FirstEvasion(alone);
-    if (move == 0) return FPly - kMate;
-    const int start = FPlyStart[FPly];
-    const int length = move != ~std::uint32_t(0) ? CountMoves() : 0;
-    if (move != ~std::uint32_t(0) && start + length <= kMoveStackSize) {
-      FPlyEnd[FPly] = start + length;
-      if (FPly + 1 < kMaxPly) FPlyStart[FPly + 1] = start + length;
-      Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
-      found = true;
-      if (ReplyFailsHigh(move, alpha, beta)) return beta;
-      if (alone) return alpha;
+    TEvasionOrder order;
+    if (StartEvasions(order)) {
+      const int start = FPlyStart[FPly];
+      std::uint32_t move = NextEvasion(order);
+      if (move == 0) return FPly - kMate;
+      if (move != ~std::uint32_t(0)) {
+        // The moves below this node go after the whole list, as if it had
+        // been written; it is counted only if a node below comes near the
+        // end of the stack (CountedStart).
+        FPlyEnd[FPly] = start + kMoveReserve;
+        FUncounted[FPly] = true;
+        if (FPly + 1 < kMaxPly) {
+          FPlyStart[FPly + 1] = start + kMoveReserve;
+          FSlack[FPly + 1] = FSlack[FPly];
+          FUncountedBelow[FPly + 1] = true;
+        }
+      }
+      for (; move != ~std::uint32_t(0); move = NextEvasion(order)) {
+        if (move == 0) return alpha;
+        Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+        ++searched;
+        if (ReplyFailsHigh(move, alpha, beta)) return beta;
+      }
+      // The list's entries after the last legal move are all refused.
+      legal = searched + EvasionsLeft(order);
     }
   }
   GenerateMoves();
   if (FFollowBestLine) PromoteBestLineMove();
 
-  // The first legal move, when it has been searched already.
-  bool skip = found;
+  // The legal moves searched already come first in the list's order.
+  int skip = searched;
+  bool found = searched > 0;
   const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
   TMovePicker picker(FMoveStack + start, end - start);
   for (int i = start; i < end; ++i) {
     picker.Pick(i - start);
     const std::uint32_t move = FMoveStack[i].Move;
     if (!PlayMove(move)) continue;
-    if (skip) {
+    if (skip > 0) {
       UnplayMove();
-      skip = false;
+      --skip;
       continue;
     }
     found = true;
     if (ReplyFailsHigh(move, alpha, beta)) return beta;
+    if (++searched == legal) break;
   }
   if (!found) return FPly - kMate;
   return alpha;

@@ -315,6 +315,62 @@ TEST_F(SearchModel, ContrivedBoardsWalkTheSameTree) {
   }
 }
 
+// A node in check places the lists below it as if its own list were as long
+// as any can be, and counts it only when a node below comes near the end of
+// the move stack. Here the lists above fill the stack so far that the nodes
+// below the check are leaves by the room it would take uncounted, but not by
+// the room its list takes: they must be searched, as the model searches them.
+TEST(Model, ANodeInCheckNearTheEndOfTheMoveStackCountsItsList) {
+  constexpr int limit = TChessEngine::kMoveStackSize - TChessEngine::kMoveReserve;
+  const TFenResult root = ParseFen("2q1k1q1/8/1q4q1/8/8/1Q4Q1/8/2Q1K1Q1 w - - 0 1");
+  ASSERT_TRUE(root.Setup);
+  TEngineUnderTest e;
+  e.Load(*root.Setup);
+  std::vector<std::uint32_t> walk;
+  bool placed = false;
+  while (!placed && e->Ply() < TChessEngine::kMaxPly - 4) {
+    const std::vector<std::uint32_t> legal = e.LegalMoves();
+    ASSERT_FALSE(legal.empty());
+    std::uint32_t quiet = 0;
+    for (const std::uint32_t move : legal) {
+      if (MoveFlags(move) & kCapture) continue;
+      ASSERT_TRUE(e->PlayMove(move));
+      const bool check = e->KingAttacked(e->SideToMove());
+      const int start = e->PlyStart(e->Ply()), length = e->CountMoves();
+      TChessEngine::TEvasionOrder order;
+      const bool plain = check && e->StartEvasions(order) && e->NextEvasion(order) + 1 > 1;
+      if (plain && start + TChessEngine::kMoveReserve > limit && start + length <= limit) {
+        walk.push_back(move);
+        placed = true;
+        break;
+      }
+      e->UnplayMove();
+      if (!check && quiet == 0) quiet = move;
+    }
+    if (placed) break;
+    ASSERT_NE(quiet, 0u);
+    ASSERT_TRUE(e->PlayMove(quiet));
+    walk.push_back(quiet);
+  }
+  ASSERT_TRUE(placed) << "no check found near the end of the stack";
+
+  TReferenceSearch model;
+  const auto expected = model.CaptureSearchAfter(*root.Setup, walk, 2000000);
+  ASSERT_TRUE(expected);
+  const TPositionSnapshot here = e.Snapshot();
+  const std::uint64_t before = e->Nodes();
+  const std::int32_t score = e->CaptureSearch(-10000, 10000);
+  std::vector<std::uint32_t> line;
+  for (int i = e->Ply(); i < e->BestLineLength(e->Ply()); ++i)
+    line.push_back(e->BestLineMove(e->Ply(), i));
+  EXPECT_EQ(e.Snapshot(), here);
+  EXPECT_EQ(e->Nodes() - before, expected->Nodes);
+  EXPECT_EQ(score, expected->Score);
+  EXPECT_EQ(line, expected->Line);
+  // The nodes below the check were searched, not scored where they stand.
+  EXPECT_GT(expected->Nodes, 2u);
+}
+
 // And the search takes any of them without harm.
 TEST(Model, ContrivedBoardsTakeASearch) {
   std::mt19937 random(13);

@@ -253,11 +253,12 @@ TEST(MoveGeneration, PawnsOnTheirLastRankHaveNoMoves) {
 namespace {
 
 // The shortcut of a node in check: the list's length counted without
-// writing it, the legal moves found without it, and the first of them in
-// the order PickBest gives the list; on games' positions and set-up ones.
+// writing it, the legal moves found without it, and their order as far as
+// their scores tell it, which must be the order PickBest gives the list; on
+// games' positions and set-up ones.
 TEST(Evasions, AgreeWithTheWholeList) {
   std::mt19937 random(21);
-  int checked = 0;
+  int checked = 0, plainToTheEnd = 0, plainBeyondTheFirst = 0;
   TEngineUnderTest e;
   for (int game = 0; game < 2000 && checked < 1500; ++game) {
     // Now and then a search, for history scores in the list.
@@ -286,12 +287,14 @@ TEST(Evasions, AgreeWithTheWholeList) {
             e->UnplayMove();
             expected.emplace_back(entry.Move, entry.Score);
           }
-        std::uint32_t firstPicked = 0;
-        for (int i = start; i < end && !firstPicked; ++i) {
+        // The legal moves in the order the node tries them: PickBest over
+        // the whole list, refused entries skipped.
+        std::vector<std::uint32_t> picked;
+        for (int i = start; i < end; ++i) {
           e->PickBest(i);
           if (e->PlayMove(e->MoveEntry(i).Move)) {
             e->UnplayMove();
-            firstPicked = e->MoveEntry(i).Move;
+            picked.push_back(e->MoveEntry(i).Move);
           }
         }
         TChessEngine::TMoveEntry moves[256], kingMoves[8];
@@ -307,19 +310,31 @@ TEST(Evasions, AgreeWithTheWholeList) {
         std::sort(expected.begin(), expected.end());
         std::sort(found.begin(), found.end());
         ASSERT_EQ(found, expected);
-        bool alone;
-        const std::uint32_t first = e->FirstEvasion(alone);
-        if (expected.empty()) {
-          EXPECT_EQ(first, 0u);
-        } else if (first != ~std::uint32_t(0)) {
-          EXPECT_EQ(first, firstPicked) << MoveToText(first);
-          EXPECT_EQ(alone, expected.size() == 1);
+        // As far as the order is plain, it is the list's, and a node with no
+        // legal move left says so; ties end it.
+        TChessEngine::TEvasionOrder order;
+        ASSERT_TRUE(e->StartEvasions(order));
+        std::size_t given = 0;
+        for (std::uint32_t move = e->NextEvasion(order); move != ~std::uint32_t(0);
+             move = e->NextEvasion(order)) {
+          if (move == 0) {
+            EXPECT_EQ(given, picked.size());
+            ++plainToTheEnd;
+            break;
+          }
+          ASSERT_LT(given, picked.size());
+          EXPECT_EQ(move, picked[given]) << MoveToText(move) << " at " << given;
+          ++given;
         }
+        if (given >= 2) ++plainBeyondTheFirst;
       }
       ASSERT_TRUE(e->PlayMove(legal[random() % legal.size()]));
     }
   }
   EXPECT_GE(checked, 1500);
+  // Both shortcuts were walked, not only the ties.
+  EXPECT_GT(plainToTheEnd, 100);
+  EXPECT_GT(plainBeyondTheFirst, 100);
 }
 
 }  // namespace

@@ -44,6 +44,26 @@ std::optional<std::vector<TReferenceSearch::TDepth>> TReferenceSearch::Search(
   return depths;
 }
 
+std::optional<TReferenceSearch::TNode> TReferenceSearch::CaptureSearchAfter(
+    const TBoardSetup& setup, const std::vector<std::uint32_t>& moves, std::uint64_t budget) {
+  FPosition = std::make_unique<TReferenceEngine>(setup);
+  FPosition->BuildPieceSquare();
+  std::memset(FHistory, 0, sizeof FHistory);
+  FFollowBestLine = false;
+  FStart[0] = 0;
+  for (const std::uint32_t move : moves) {
+    List(false);
+    if (!Play(move)) return std::nullopt;
+  }
+  FNodes = 0;
+  FBudget = budget;
+  const std::int32_t score = CaptureSearch(-kInfinity, kInfinity);
+  if (Spent()) return std::nullopt;
+  const int ply = FPosition->Ply;
+  return TNode{score, FNodes,
+               std::vector<std::uint32_t>(FBestLine[ply] + ply, FBestLine[ply] + FBestLineLength[ply])};
+}
+
 // The engine's guard against its fixed arrays: the last ply row, and a
 // move stack with fewer free entries than a list may need, make a leaf.
 bool TReferenceSearch::AtLimit() const {

@@ -33,6 +33,19 @@ class TReferenceSearch {
   std::optional<std::vector<TDepth>> Search(const TBoardSetup& setup, int depth,
                                             std::uint64_t budget);
 
+  // A capture search of the position after these moves, each played after
+  // its ply's whole list was written (the lists fill the move stack as a
+  // search's would), with an empty history and no line to follow. Its
+  // result is from the view of the side to move there.
+  struct TNode {
+    std::int32_t Score = 0;
+    std::uint64_t Nodes = 0;
+    std::vector<std::uint32_t> Line;
+  };
+  std::optional<TNode> CaptureSearchAfter(const TBoardSetup& setup,
+                                          const std::vector<std::uint32_t>& moves,
+                                          std::uint64_t budget);
+
  private:
   using TEntry = TReferenceEngine::TEntry;
   std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
