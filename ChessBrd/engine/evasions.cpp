@@ -1,11 +1,11 @@
-// What a capture-search node in check needs before its first move: its
-// legal moves with the scores the whole list would give them, and the
-// length of that list. Most such nodes end with their first legal move (it
-// fails high, or it is the only one), and the first legal move in PickBest's
-// order is plain when one legal move scores more than the others: every
-// entry above it is picked first and refused. So the whole list, which is
-// mostly moves that leave the king in check, is written only when the first
-// move does not end the node (see CaptureSearch).
+// What a capture-search node in check needs instead of its list: its legal
+// moves with the scores the whole list would give them, their order, and
+// the length of that list. The legal moves are few, and PickBest tries them
+// by score: a legal move that scores more than every other legal move left
+// comes next, whatever the refused entries between them do to the list. So
+// the whole list, which is mostly moves that leave the king in check, is
+// written only when two legal moves left score the same (see
+// CaptureSearchInCheck), and counted only near the end of the move stack.
 #include <algorithm>
 
 #include "ChessBrd/engine/bitboards.h"
