@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <cstdio>
 #include <random>
@@ -123,5 +124,73 @@ TEST_F(ShownWindowTest, FocusEnteringTheMoveListLeavesTheGameAsItIs) {
   EXPECT_EQ(Board().Position()[E4 - 1], 'P');
   EXPECT_EQ(Board().Position()[E7 - 1], 'p');
 }
+
+// ---- The move list under the other buttons -------------------------------
+
+// Which line was chosen with the left button before, -1 for none; which
+// line another button then presses.
+struct OtherButtonCase {
+  const char* Name;
+  int Chosen;
+  int Pressed;
+  Qt::MouseButton Button;
+};
+
+void PrintTo(const OtherButtonCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class MoveListUnderAnotherButton : public ShownWindowTest,
+                                   public ::testing::WithParamInterface<OtherButtonCase> {
+ protected:
+  QPoint LineCentre(int row) const {
+    return Window->ListBox1->visualItemRect(Window->ListBox1->item(row)).center();
+  }
+};
+
+// Only the left button chooses a line: another one leaves the highlight on
+// the line of the position shown, and the right one opens the list's menu.
+TEST_P(MoveListUnderAnotherButton, LeavesTheLineAndTheBoardAsTheyWere) {
+  const OtherButtonCase& c = GetParam();
+  Show();
+  BothHuman();
+  Drag(E2, E4);
+  Drag(E7, E5);
+  Drag(G1, F3);
+  ASSERT_EQ(Window->ListBox1->count(), 3);
+  QWidget* lines = Window->ListBox1->viewport();
+  if (c.Chosen >= 0) QTest::mouseClick(lines, Qt::LeftButton, Qt::NoModifier, LineCentre(c.Chosen));
+  ASSERT_EQ(Window->ListBox1->currentRow(), c.Chosen);
+  const std::string position = Board().Position();
+  const int move = Board().CurrentMove();
+  const bool white = Board().WhiteToMove();
+
+  // Through the window system, which follows a right press with the
+  // request for a context menu.
+  QTest::mouseClick(Window->windowHandle(), c.Button, Qt::NoModifier,
+                    lines->mapTo(Window.get(), LineCentre(c.Pressed)));
+  EXPECT_EQ(Window->ListBox1->currentRow(), c.Chosen);
+  EXPECT_EQ(Window->ListBox1->selectedItems().size(), c.Chosen >= 0 ? 1 : 0);
+  EXPECT_EQ(Board().Position(), position);
+  EXPECT_EQ(Board().CurrentMove(), move);
+  EXPECT_EQ(Board().WhiteToMove(), white);
+  const bool menuShown = Window->ListMenu != nullptr && Window->ListMenu->isVisible();
+  EXPECT_EQ(menuShown, c.Button == Qt::RightButton);
+  if (menuShown) Window->ListMenu->hide();
+
+  // The left button still chooses the line pressed.
+  QTest::mouseClick(lines, Qt::LeftButton, Qt::NoModifier, LineCentre(c.Pressed));
+  EXPECT_EQ(Window->ListBox1->currentRow(), c.Pressed);
+  EXPECT_EQ(Board().CurrentMove(), (c.Pressed + 1) / 2 + 1);
+  EXPECT_EQ(Board().WhiteToMove(), (c.Pressed + 1) % 2 == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MoveListUnderAnotherButton,
+    ::testing::Values(OtherButtonCase{"RightOnAnotherLine", 0, 2, Qt::RightButton},
+                      OtherButtonCase{"RightWithNoLineChosen", -1, 1, Qt::RightButton},
+                      OtherButtonCase{"RightOnTheChosenLine", 1, 1, Qt::RightButton},
+                      OtherButtonCase{"MiddleOnAnotherLine", 2, 0, Qt::MiddleButton}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
