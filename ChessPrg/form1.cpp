@@ -290,7 +290,6 @@ void TForm1::ChessBrd1LegalMove(TObject*, Square, Square) {
 
 void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
   GameFiles->KeepFinishedGame();
-  GameFiles->ForgetLoadedGame();
   FTrace.Line("message Scacco matto!");
   ShowMessage("Scacco matto!");
   FTrace.Line("message closed");
@@ -299,7 +298,6 @@ void TForm1::ChessBrd1Mate(TObject*, Square, Square) {
 
 void TForm1::ChessBrd1Draw(TObject*) {
   GameFiles->KeepFinishedGame();
-  GameFiles->ForgetLoadedGame();
   FTrace.Line("message Stallo. Partita pari.");
   ShowMessage("Stallo. Partita pari.");
   FTrace.Line("message closed");

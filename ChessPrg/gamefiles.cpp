@@ -141,6 +141,8 @@ TGameFiles::Game TGameFiles::CurrentGame() const {
 void TGameFiles::KeepFinishedGame() {
   FFinished.reset();
   FFinished = CurrentGame();
+  // The new game that follows has no part in what was loaded.
+  FOpened.reset();
 }
 
 QString TGameFiles::PgnText() const {

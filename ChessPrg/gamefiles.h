@@ -65,13 +65,13 @@ class TGameFiles : public QObject {
   // The game as its PGN text, the finished one while it is kept.
   QString PgnText() const;
 
-  // Called by the window's answers to mate and draw, and by every refresh of
-  // the move list.
+  // Called by the window's answers to mate and draw, before the new game;
+  // the loaded game, if the finished one was it, is forgotten.
   void KeepFinishedGame();
+  // Called by every refresh of the move list.
   void ForgetFinishedGame() { FFinished.reset(); }
   bool HoldsFinishedGame() const { return FFinished.has_value(); }
-  // Called when the board begins a new game ("Nuovo", the one after a mate
-  // or a draw): what was loaded has no part in it.
+  // Called by "Nuovo": what was loaded has no part in the new game.
   void ForgetLoadedGame() { FOpened.reset(); }
 
  private:

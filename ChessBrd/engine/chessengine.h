@@ -312,6 +312,17 @@ class TChessEngine {
   std::int32_t FSlack[kMaxPly];
   bool FUncountedBelow[kMaxPly];
   bool FUncounted[kMaxPly];
+  // The ply's list ends here, and the next ply's begins: a list written
+  // whole, or one left uncounted whose end is only as far as it could be.
+  void EndList(int end, bool uncounted) {
+    FPlyEnd[FPly] = end;
+    FUncounted[FPly] = uncounted;
+    if (FPly + 1 < kMaxPly) {
+      FPlyStart[FPly + 1] = end;
+      FSlack[FPly + 1] = FSlack[FPly];
+      FUncountedBelow[FPly + 1] = FUncountedBelow[FPly] || uncounted;
+    }
+  }
   std::int32_t FHistoryScore[64][64];
   TUndoRecord FUndoStack[kMaxPly];
 

@@ -234,11 +234,5 @@ void TChessEngine::Generate() {
     }
   }
 
-  FPlyEnd[FPly] = end;
-  FUncounted[FPly] = false;
-  if (FPly + 1 < kMaxPly) {
-    FPlyStart[FPly + 1] = end;
-    FSlack[FPly + 1] = FSlack[FPly];
-    FUncountedBelow[FPly + 1] = FUncountedBelow[FPly];
-  }
+  EndList(end, false);
 }

@@ -265,13 +265,7 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
         // The moves below this node go after the whole list, as if it had
         // been written; it is counted only if a node below comes near the
         // end of the stack (CountedStart).
-        FPlyEnd[FPly] = start + kMoveReserve;
-        FUncounted[FPly] = true;
-        if (FPly + 1 < kMaxPly) {
-          FPlyStart[FPly + 1] = start + kMoveReserve;
-          FSlack[FPly + 1] = FSlack[FPly];
-          FUncountedBelow[FPly + 1] = true;
-        }
+        EndList(start + kMoveReserve, true);
       }
       for (; move != ~std::uint32_t(0); move = NextEvasion(order)) {
         if (move == 0) return alpha;

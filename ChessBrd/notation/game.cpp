@@ -60,6 +60,12 @@ std::string GameReplay::Result() const {
   return "*";
 }
 
+std::string ExportResult(std::string_view text) {
+  if (text == "\xC2\xBD-\xC2\xBD") return "1/2-1/2";
+  if (text == "1-0" || text == "0-1" || text == "1/2-1/2" || text == "*") return std::string(text);
+  return {};
+}
+
 std::string ResultOf(const GameRecord& game) {
   const FenReading start = ReadFen(game.startFen);
   if (!start.ok()) return "*";

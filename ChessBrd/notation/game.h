@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ChessBrd/notation/fen.h"
@@ -23,6 +24,10 @@ class GameReplay;
 // How the game stands at its end (GameReplay::Result), or "*" for a game
 // that cannot be replayed.
 std::string ResultOf(const GameRecord& game);
+
+// A result as export format writes it ("1-0", "0-1", "1/2-1/2", "*"; the
+// "½-½" some files use becomes "1/2-1/2"), or empty for text that is none.
+std::string ExportResult(std::string_view text);
 
 class GameReplay {
  public:

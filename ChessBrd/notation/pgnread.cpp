@@ -39,13 +39,7 @@ bool EndsToken(char c) {
 }
 
 bool IsResult(std::string_view t) {
-  return t == "1-0" || t == "0-1" || t == "1/2-1/2" || t == "*" || t == "\xC2\xBD-\xC2\xBD";
-}
-
-// The result as export format writes it, or empty for text that is none.
-std::string ResultText(std::string_view t) {
-  if (t == "\xC2\xBD-\xC2\xBD") return "1/2-1/2";
-  return IsResult(t) ? std::string(t) : std::string();
+  return !ExportResult(t).empty();
 }
 
 // The NAG that a move's suffix, or a suffix on its own, stands for; 0 for
@@ -197,7 +191,7 @@ class Scanner {
       while (FPos < FText.size() && !EndsToken(FText[FPos])) ++FPos;
       std::string_view token = FText.substr(begin, FPos - begin);
       if (IsResult(token)) {
-        game.termination = ResultText(token);
+        game.termination = ExportResult(token);
         break;
       }
       if (token.substr(0, 3) != "0-0" && !token.empty() && std::isdigit(std::uint8_t(token[0]))) {
@@ -340,7 +334,7 @@ PgnReading ReadScanned(ScannedGame& scanned, int number) {
   }
   reading.game.notes = std::move(scanned.notes);
   const std::string* resultTag = FindTag(scanned.tags, "Result");
-  const std::string tagged = resultTag ? ResultText(*resultTag) : std::string();
+  const std::string tagged = resultTag ? ExportResult(*resultTag) : std::string();
   // The board's verdict on the last position stands over any text.
   if (std::string decided = replay.Result(); decided != "*") {
     reading.game.result = std::move(decided);

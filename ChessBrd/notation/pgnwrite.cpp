@@ -48,10 +48,6 @@ bool IsWrittenByTheGame(std::string_view name) {
   return false;
 }
 
-bool IsResult(std::string_view text) {
-  return text == "1-0" || text == "0-1" || text == "1/2-1/2" || text == "*";
-}
-
 // A comment goes out word by word, so that the lines stay short; a "}" in
 // it (from a comment to the end of a line) would close it early.
 void AddComment(LineFiller& filler, const std::string& comment) {
@@ -95,7 +91,7 @@ PgnWriting WritePgn(const PgnGame& game) {
   bool numberBlack = true;
   const auto addNote = [&](const PgnNote* note) {
     if (note == nullptr) return;
-    for (const int nag : note->nags) movetext.Add("$" + std::to_string(nag));
+    for (const int nag : note->nags) movetext.Add(std::string("$").append(std::to_string(nag)));
     for (const std::string& comment : note->comments) AddComment(movetext, comment);
     if (!note->comments.empty()) numberBlack = true;
   };
@@ -121,7 +117,8 @@ PgnWriting WritePgn(const PgnGame& game) {
     addNote(noteAt(i + 1));
   }
   std::string result = replay.Result();
-  if (result == "*" && IsResult(game.result)) result = game.result;
+  if (std::string own = ExportResult(game.result); result == "*" && !own.empty())
+    result = std::move(own);
   movetext.Add(result);
 
   std::string& text = writing.text;

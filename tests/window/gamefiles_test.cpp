@@ -418,7 +418,9 @@ TEST_F(GameFilesTest, AMoveThatReplacesLoadedMovesMakesANewGame) {
   EXPECT_EQ(game.result, "*");
   EXPECT_EQ(game.notes, opened.notes);
   for (const notation::PgnTag& tag : opened.tags) {
-    if (tag.name != "Result") EXPECT_EQ(game.Tag(tag.name), tag.value) << tag.name;
+    if (tag.name != "Result") {
+      EXPECT_EQ(game.Tag(tag.name), tag.value) << tag.name;
+    }
   }
 
   // From the position after 2. Nf3, another answer than 2... Nc6.
