@@ -237,6 +237,7 @@ class TChessEngine {
   void MoveRook(int from, int to);
   bool PlayCastling(std::uint32_t move);
   bool Allows(std::uint32_t move) const;
+  bool PinnedAlong(int king, int square) const;
   bool SafeAfter(std::uint32_t move) const;
   void Place(std::uint32_t move, std::int32_t sumWhite, std::int32_t sumBlack);
   void UnplaySpecial(std::uint32_t move);

@@ -25,14 +25,30 @@ TQ_ENGINE_HOT bool TChessEngine::PlayMove(std::uint32_t move) {
 TQ_ENGINE_HOT bool TChessEngine::Allows(std::uint32_t move) const {
   using namespace engine;
   const int from = MoveFrom(move), to = MoveTo(move);
-  const TNodeInfo& info = Pins();
+  const TNodeInfo& info = Checks();
   if (info.King < 0) return true;
-  if (FSquarePiece[from] == kKing || (MoveFlags(move) & kEnPassant) || (info.Pinned & Bit(from)))
-    return SafeAfter(move);
+  if (FSquarePiece[from] == kKing || (MoveFlags(move) & kEnPassant)) return SafeAfter(move);
   // Any other piece that is not pinned leaves the king exactly as attacked
   // as it was, unless it takes the one checker or steps between it and the
-  // king.
-  return info.Evasions & Bit(to);
+  // king; a pinned one can do neither without staying on its line.
+  if (!(info.Evasions & Bit(to))) return false;
+  return !PinnedAlong(info.King, from) || SafeAfter(move);
+}
+
+// Whether the own piece on the square alone shields the king from an enemy
+// slider, as FindPins would find; asked of one piece, it needs no look at
+// the others, and most pieces share no line with their king.
+TQ_ENGINE_HOT bool TChessEngine::PinnedAlong(int king, int square) const {
+  using namespace engine;
+  const int d = kAttacks.Direction[king][square];
+  if (d < 0) return false;
+  const TBitboard* enemy = FPieceBits[FOpponent];
+  const TBitboard sliders = (IsDiagonal(d) ? enemy[kBishop] : enemy[kRook]) | enemy[kQueen];
+  const TBitboard beyond = kAttacks.Ray[d][square];
+  if (!(beyond & sliders)) return false;
+  const TBitboard occupied = FColorBits[engine::kWhite] | FColorBits[engine::kBlack];
+  if ((kAttacks.Ray[d][king] ^ beyond ^ Bit(square)) & occupied) return false;
+  return sliders & Bit(Nearest(d, beyond & occupied));
 }
 
 // Records the move and makes it, without judging it.
