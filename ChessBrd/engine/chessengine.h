@@ -189,6 +189,11 @@ class TChessEngine {
   std::uint32_t NextEvasion(TEvasionOrder& order) const;
   // The number of legal moves that NextEvasion has not given.
   int EvasionsLeft(TEvasionOrder& order) const;
+  // After a tie: writes the list, and gives the legal moves NextEvasion has
+  // not given (at most kMaxListedEvasions) in the order PickBest would try
+  // them; false when only the picking itself can tell that order.
+  static constexpr int kMaxListedEvasions = 64;
+  bool ListEvasions(TEvasionOrder& order, TMoveEntry* rest, int& count);
 
   // Evaluation.
   void BuildPieceSquare();

@@ -275,3 +275,49 @@ int TChessEngine::EvasionsLeft(TEvasionOrder& order) const {
   }
   return left;
 }
+
+// PickBest takes the entries scoring more than s before any scoring s, one
+// at each place from the list's start on, and an entry it passes over moves
+// only when it stands at that place: to where the picked one was. So the
+// entries scoring s that stand beyond the first H places, H being the
+// number of entries scoring more, come in their order in the list; one
+// within those places may be moved past the others, and only the picking
+// tells where.
+bool TChessEngine::ListEvasions(TEvasionOrder& order, TMoveEntry* rest, int& count) {
+  count = 0;
+  for (int k = 0; k < order.Count; ++k)
+    if (order.Moves[k].Score >= 0) rest[count++] = order.Moves[k];
+  for (int k = 0; k < order.KingCount; ++k) {
+    const TMoveEntry& step = order.KingMoves[k];
+    if (step.Score >= 0 && (order.Judged[k] || SafeAfter(step.Move))) rest[count++] = step;
+  }
+  // The other pieces' moves stood where the list now goes.
+  GenerateMoves();
+  for (int k = 1; k < count; ++k)
+    for (int j = k; j > 0 && rest[j].Score > rest[j - 1].Score; --j) std::swap(rest[j], rest[j - 1]);
+  const TMoveEntry* list = FMoveStack + FPlyStart[FPly];
+  const int length = FPlyEnd[FPly] - FPlyStart[FPly];
+  for (int first = 0; first < count;) {
+    const std::int32_t score = rest[first].Score;
+    int last = first + 1;
+    while (last < count && rest[last].Score == score) ++last;
+    if (last - first > 1) {
+      int above = 0;
+      for (int i = 0; i < length; ++i) above += list[i].Score > score;
+      int place[kMaxListedEvasions];
+      for (int k = first; k < last; ++k) {
+        int i = 0;
+        while (list[i].Move != rest[k].Move) ++i;
+        if (i < above) return false;
+        place[k] = i;
+      }
+      for (int k = first + 1; k < last; ++k)
+        for (int j = k; j > first && place[j] < place[j - 1]; --j) {
+          std::swap(rest[j], rest[j - 1]);
+          std::swap(place[j], place[j - 1]);
+        }
+    }
+    first = last;
+  }
+  return true;
+}

@@ -255,6 +255,7 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
   // (evasions.cpp) before the list, mostly moves that leave the king in
   // check, is written; the list, if it is still needed, skips them.
   int searched = 0, legal = kMoveStackSize;
+  bool listed = false;
   if (!FFollowBestLine) {
     TEvasionOrder order;
     if (StartEvasions(order)) {
@@ -274,11 +275,26 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
         if (ReplyFailsHigh(move, alpha, beta)) return beta;
       }
       // The list's entries after the last legal move are all refused.
-      legal = searched + EvasionsLeft(order);
+      const int left = EvasionsLeft(order);
+      legal = searched + left;
+      if (left <= kMaxListedEvasions) {
+        TMoveEntry rest[kMaxListedEvasions];
+        int count = 0;
+        listed = true;
+        if (ListEvasions(order, rest, count)) {
+          for (int k = 0; k < count; ++k) {
+            Place(rest[k].Move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+            if (ReplyFailsHigh(rest[k].Move, alpha, beta)) return beta;
+          }
+          return alpha;
+        }
+      }
     }
   }
-  GenerateMoves();
-  if (FFollowBestLine) PromoteBestLineMove();
+  if (!listed) {
+    GenerateMoves();
+    if (FFollowBestLine) PromoteBestLineMove();
+  }
 
   // The legal moves searched already come first in the list's order.
   int skip = searched;

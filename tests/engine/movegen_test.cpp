@@ -254,11 +254,12 @@ namespace {
 
 // The shortcut of a node in check: the list's length counted without
 // writing it, the legal moves found without it, and their order as far as
-// their scores tell it, which must be the order PickBest gives the list; on
-// games' positions and set-up ones.
+// their scores tell it, then as far as the list's places tell it, which must
+// be the order PickBest gives the list; on games' positions and set-up ones.
 TEST(Evasions, AgreeWithTheWholeList) {
   std::mt19937 random(21);
   int checked = 0, plainToTheEnd = 0, plainBeyondTheFirst = 0;
+  int tiesOrdered = 0, tiesLeftToThePicking = 0;
   TEngineUnderTest e;
   for (int game = 0; game < 2000 && checked < 1500; ++game) {
     // Now and then a search, for history scores in the list.
@@ -315,8 +316,8 @@ TEST(Evasions, AgreeWithTheWholeList) {
         TChessEngine::TEvasionOrder order;
         ASSERT_TRUE(e->StartEvasions(order));
         std::size_t given = 0;
-        for (std::uint32_t move = e->NextEvasion(order); move != ~std::uint32_t(0);
-             move = e->NextEvasion(order)) {
+        std::uint32_t move = e->NextEvasion(order);
+        for (; move != ~std::uint32_t(0); move = e->NextEvasion(order)) {
           if (move == 0) {
             EXPECT_EQ(given, picked.size());
             ++plainToTheEnd;
@@ -327,14 +328,38 @@ TEST(Evasions, AgreeWithTheWholeList) {
           ++given;
         }
         if (given >= 2) ++plainBeyondTheFirst;
+        // At a tie the rest comes from the list, in the picking's order
+        // when the places tell it, and written as GenerateMoves writes it.
+        if (move == ~std::uint32_t(0)) {
+          TChessEngine::TMoveEntry rest[TChessEngine::kMaxListedEvasions];
+          int count = 0;
+          const bool ordered = e->ListEvasions(order, rest, count);
+          ASSERT_EQ(given + count, picked.size());
+          std::vector<std::uint32_t> written;
+          for (int i = e->PlyStart(e->Ply()); i < e->PlyEnd(e->Ply()); ++i)
+            written.push_back(e->MoveEntry(i).Move);
+          std::vector<std::uint32_t> generated(whole.size());
+          std::transform(whole.begin(), whole.end(), generated.begin(),
+                         [](const TChessEngine::TMoveEntry& entry) { return entry.Move; });
+          ASSERT_EQ(written, generated);
+          if (ordered) {
+            ++tiesOrdered;
+            for (int k = 0; k < count; ++k)
+              EXPECT_EQ(rest[k].Move, picked[given + k]) << MoveToText(rest[k].Move) << " at " << k;
+          } else {
+            ++tiesLeftToThePicking;
+          }
+        }
       }
       ASSERT_TRUE(e->PlayMove(legal[random() % legal.size()]));
     }
   }
   EXPECT_GE(checked, 1500);
-  // Both shortcuts were walked, not only the ties.
+  // Both shortcuts were walked, not only the ties, and ties of both kinds.
   EXPECT_GT(plainToTheEnd, 100);
   EXPECT_GT(plainBeyondTheFirst, 100);
+  EXPECT_GT(tiesOrdered, 100);
+  EXPECT_GT(tiesLeftToThePicking, 10);
 }
 
 }  // namespace
