@@ -152,6 +152,8 @@ class TChessEngine {
   std::int32_t FullWidth(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   std::int32_t CaptureSearch(std::int32_t alpha, std::int32_t beta);
   std::int32_t CaptureSearchInCheck(std::int32_t alpha, std::int32_t beta);
+  std::int32_t CaptureNode(std::int32_t alpha, std::int32_t beta);
+  std::int32_t CaptureSearchCaptures(std::int32_t alpha, std::int32_t beta);
   bool ReplyFailsHigh(std::uint32_t move, std::int32_t& alpha, std::int32_t beta);
   void PickBest(int i);
   // The move just searched is the node's best so far: it heads the node's

@@ -208,6 +208,12 @@ std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std:
 // Looks at the stop flag only every kPollInterval nodes (in Poll): a capture
 // search can be long, but a node of it costs too little for a look each time.
 std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) {
+  return CaptureNode(alpha, beta);
+}
+
+// A capture-search node as far as its standing pat, written into its
+// parent's loop: most nodes end there, and so cost their parent no call.
+TQ_ENGINE_HOT std::int32_t TChessEngine::CaptureNode(std::int32_t alpha, std::int32_t beta) {
   if (FNodes >= FNextPoll && Poll()) return 0;
   ++FNodes;
   FBestLineLength[FPly] = FPly;
@@ -217,7 +223,12 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
   if (KingAttacked(FSideToMove)) return CaptureSearchInCheck(alpha, beta);
   const std::int32_t x = Evaluate();
   if (x >= beta) return beta;
-  if (x > alpha) alpha = x;
+  return CaptureSearchCaptures(x > alpha ? x : alpha, beta);
+}
+
+// The rest of a capture-search node that did not stand pat.
+[[gnu::noinline]] std::int32_t TChessEngine::CaptureSearchCaptures(std::int32_t alpha,
+                                                                   std::int32_t beta) {
   GenerateCaptures();
   if (FFollowBestLine) PromoteBestLineMove();
 
@@ -237,7 +248,7 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
 // better score.
 TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t& alpha,
                                                 std::int32_t beta) {
-  const std::int32_t x = -CaptureSearch(-beta, -alpha);
+  const std::int32_t x = -CaptureNode(-beta, -alpha);
   UnplayMove();
   if (x > alpha) {
     if (x >= beta) return true;
