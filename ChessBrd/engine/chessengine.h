@@ -153,6 +153,7 @@ class TChessEngine {
   std::int32_t CaptureSearch(std::int32_t alpha, std::int32_t beta);
   std::int32_t CaptureSearchInCheck(std::int32_t alpha, std::int32_t beta);
   std::int32_t CaptureNode(std::int32_t alpha, std::int32_t beta);
+  std::int32_t AlphaBetaNode(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   std::int32_t CaptureSearchCaptures(std::int32_t alpha, std::int32_t beta);
   bool ReplyFailsHigh(std::uint32_t move, std::int32_t& alpha, std::int32_t beta);
   void PickBest(int i);

@@ -153,14 +153,36 @@ void TChessEngine::FinishRootMove(std::uint32_t move, std::int32_t score) {
   }
 }
 
+// A capture-search node as far as its standing pat, written into its
+// parent's loop: most nodes end there, and so cost their parent no call.
+TQ_ENGINE_HOT std::int32_t TChessEngine::CaptureNode(std::int32_t alpha, std::int32_t beta) {
+  if (FNodes >= FNextPoll && Poll()) return 0;
+  ++FNodes;
+  FBestLineLength[FPly] = FPly;
+  if (AtSearchLimit()) return Evaluate();
+
+  // In check every move is tried and there is no standing pat.
+  if (KingAttacked(FSideToMove)) return CaptureSearchInCheck(alpha, beta);
+  const std::int32_t x = Evaluate();
+  if (x >= beta) return beta;
+  return CaptureSearchCaptures(x > alpha ? x : alpha, beta);
+}
+
 std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth) {
+  return AlphaBetaNode(alpha, beta, depth);
+}
+
+// Written into FullWidth's loop, with the horizon node's head, so that a
+// child that stands pat costs no call.
+TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::int32_t beta,
+                                                       std::int32_t depth) {
   if (FNodes >= FNextPoll && Poll()) return 0;
   ++FNodes;
   if (StopRequested()) {
     Abort();
     return 0;
   }
-  if (depth == 0) return CaptureSearch(alpha, beta);
+  if (depth == 0) return CaptureNode(alpha, beta);
   return FullWidth(alpha, beta, depth);
 }
 
@@ -190,7 +212,7 @@ std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std:
     if (!PlayMove(move)) continue;
     found = true;
     if (FPly == 1) StartRootMove(move);
-    const std::int32_t x = -AlphaBeta(-beta, -alpha, depth - 1);
+    const std::int32_t x = -AlphaBetaNode(-beta, -alpha, depth - 1);
     UnplayMove();
     if (FPly == 0) FinishRootMove(move, x);
     if (x > alpha) {
@@ -209,21 +231,6 @@ std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std:
 // search can be long, but a node of it costs too little for a look each time.
 std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) {
   return CaptureNode(alpha, beta);
-}
-
-// A capture-search node as far as its standing pat, written into its
-// parent's loop: most nodes end there, and so cost their parent no call.
-TQ_ENGINE_HOT std::int32_t TChessEngine::CaptureNode(std::int32_t alpha, std::int32_t beta) {
-  if (FNodes >= FNextPoll && Poll()) return 0;
-  ++FNodes;
-  FBestLineLength[FPly] = FPly;
-  if (AtSearchLimit()) return Evaluate();
-
-  // In check every move is tried and there is no standing pat.
-  if (KingAttacked(FSideToMove)) return CaptureSearchInCheck(alpha, beta);
-  const std::int32_t x = Evaluate();
-  if (x >= beta) return beta;
-  return CaptureSearchCaptures(x > alpha ? x : alpha, beta);
 }
 
 // The rest of a capture-search node that did not stand pat.
