@@ -333,6 +333,15 @@ class TChessEngine {
     }
   }
   std::int32_t FHistoryScore[64][64];
+  // The highest history score of the search, and the lowest score a capture
+  // or promotion can have in a list (AddMove): a king taking a pawn.
+  std::int32_t FHistoryTop = 0;
+  static constexpr std::int32_t kLowestCaptureScore =
+      kCaptureScore + 10 * engine::kPawn - engine::kKing;
+  void AddHistory(std::uint32_t move, std::int32_t depth) {
+    const std::int32_t score = FHistoryScore[engine::MoveFrom(move)][engine::MoveTo(move)] += depth;
+    if (score > FHistoryTop) FHistoryTop = score;
+  }
   TUndoRecord FUndoStack[kMaxPly];
 
   // Triangular best-line table; carries over from one search to the next.

@@ -75,6 +75,7 @@ void TChessEngine::Search(const TSearchLimits& limits) {
   LoadPosition();
   BuildPieceSquare();
   std::memset(FHistoryScore, 0, sizeof FHistoryScore);
+  FHistoryTop = 0;
   FFollowBestLine = true;
   FNodes = 0;
   FDepthsDone = 0;
@@ -195,10 +196,38 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::
 
   const bool inCheck = KingAttacked(FSideToMove);
   if (inCheck) ++depth;
+  bool found = false;
+  // The last row above the horizon tries its best capture before it writes
+  // its list: when no quiet move scores as much as a capture, that capture
+  // is the list's first pick too. Below it there are only capture searches,
+  // which leave the history as it is, so the list written after it is the
+  // list as it would have been; most such nodes end with that capture.
+  if (depth == 1 && !inCheck && !FFollowBestLine && FPly > 0 &&
+      FHistoryTop < kLowestCaptureScore && !FAborted && !StopRequested()) {
+    GenerateCaptures();
+    const int start = FPlyStart[FPly];
+    if (FPlyEnd[FPly] > start) {
+      PickBest(start);
+      const std::uint32_t move = FMoveStack[start].Move;
+      // The moves below go after the whole list, as if it had been written
+      // (see CountedStart).
+      EndList(start + kMoveReserve, true);
+      if (PlayMove(move)) {
+        found = true;
+        const std::int32_t x = -AlphaBetaNode(-beta, -alpha, 0);
+        UnplayMove();
+        if (x > alpha) {
+          AddHistory(move, depth);
+          if (x >= beta) return beta;
+          alpha = x;
+          RecordBestLine(move);
+        }
+      }
+    }
+  }
   GenerateMoves();
   if (FFollowBestLine) PromoteBestLineMove();
 
-  bool found = false;
   const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
   TMovePicker picker(FMoveStack + start, end - start);
   for (int i = start; i < end; ++i) {
@@ -208,6 +237,8 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::
     }
     picker.Pick(i - start);  // PickBest(i)
     const std::uint32_t move = FMoveStack[i].Move;
+    // The capture tried before the list was written.
+    if (found && i == start) continue;
     if (FPly == 0 && FLimits && FLimits->RootMoveCount > 0 && !RootMoveAllowed(move)) continue;
     if (!PlayMove(move)) continue;
     found = true;
@@ -216,7 +247,7 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::
     UnplayMove();
     if (FPly == 0) FinishRootMove(move, x);
     if (x > alpha) {
-      FHistoryScore[MoveFrom(move)][MoveTo(move)] += depth;
+      AddHistory(move, depth);
       if (x >= beta) return beta;
       alpha = x;
       RecordBestLine(move);
