@@ -285,9 +285,11 @@ class TChessEngine {
     std::uint64_t Pawns[2] = {0, 0};
     std::int32_t Score[2] = {0, 0};
     std::uint32_t Generation = 0;
-    std::uint8_t Files[2] = {0, 0};  // files holding a pawn of each colour
+    // The squares of the files without a pawn of each colour, kept whole
+    // so that the rook terms need no multiplication to spread them.
+    std::uint64_t Open[2] = {0, 0};
   };
-  static constexpr int kPawnTableBits = 12;  // 4096 entries of 32 bytes
+  static constexpr int kPawnTableBits = 12;  // 4096 entries of 48 bytes
   const TPawnEntry& PawnEntry() const;
   void FillPawnEntry(TPawnEntry& entry) const;
 

@@ -73,7 +73,7 @@ void TChessEngine::BuildPieceSquare() {
          passed &= passed - 1)
       score += 2 * FPieceSquare[c][kPawn][Lowest(passed)];
     entry.Score[c] = score;
-    entry.Files[c] = std::uint8_t(files[c]);
+    entry.Open[c] = SquaresOfFiles(~files[c]);
     entry.Pawns[c] = own;
   }
   entry.Generation = FPawnGeneration;

@@ -26,9 +26,8 @@ inline std::int32_t TChessEngine::Evaluate() const {
   for (int c = kWhite; c <= kBlack; ++c) {
     // Rooks on files without a pawn of their own: 10, and 5 more without
     // any pawn.
-    const TBitboard rooks = FPieceBits[c][kRook] & SquaresOfFiles(~pawns.Files[c]);
-    if (rooks)
-      score[c] += 10 * CountFew(rooks) + 5 * CountFew(rooks & SquaresOfFiles(~pawns.Files[1 - c]));
+    const TBitboard rooks = FPieceBits[c][kRook] & pawns.Open[c];
+    if (rooks) score[c] += 10 * CountFew(rooks) + 5 * CountFew(rooks & pawns.Open[1 - c]);
   }
   return FSideToMove == kWhite ? score[kWhite] - score[kBlack] : score[kBlack] - score[kWhite];
 }
