@@ -156,6 +156,7 @@ class TChessEngine {
   std::int32_t AlphaBetaNode(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   std::int32_t CaptureSearchCaptures(std::int32_t alpha, std::int32_t beta);
   bool ReplyFailsHigh(std::uint32_t move, std::int32_t& alpha, std::int32_t beta);
+  bool EvasionFailsHigh(std::uint32_t move, std::int32_t& alpha, std::int32_t beta);
   void PickBest(int i);
   // The move just searched is the node's best so far: it heads the node's
   // line, followed by the line found below it.

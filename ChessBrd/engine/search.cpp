@@ -214,7 +214,7 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::
       EndList(start + kMoveReserve, true);
       if (PlayMove(move)) {
         found = true;
-        const std::int32_t x = -AlphaBetaNode(-beta, -alpha, 0);
+        const std::int32_t x = -AlphaBeta(-beta, -alpha, 0);
         UnplayMove();
         if (x > alpha) {
           AddHistory(move, depth);
@@ -296,6 +296,13 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
   return false;
 }
 
+// The same for the moves of a node in check, kept in one place out of line:
+// its three loops would otherwise each hold a copy of the reply's node.
+[[gnu::noinline]] bool TChessEngine::EvasionFailsHigh(std::uint32_t move, std::int32_t& alpha,
+                                                      std::int32_t beta) {
+  return ReplyFailsHigh(move, alpha, beta);
+}
+
 // The rest of a capture search node in check. Kept apart, with the picker
 // that only it needs, so that the frame of every other node stays small.
 [[gnu::noinline]] std::int32_t TChessEngine::CaptureSearchInCheck(std::int32_t alpha,
@@ -321,7 +328,7 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
         if (move == 0) return alpha;
         Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
         ++searched;
-        if (ReplyFailsHigh(move, alpha, beta)) return beta;
+        if (EvasionFailsHigh(move, alpha, beta)) return beta;
       }
       // The list's entries after the last legal move are all refused.
       const int left = EvasionsLeft(order);
@@ -333,7 +340,7 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
         if (ListEvasions(order, rest, count)) {
           for (int k = 0; k < count; ++k) {
             Place(rest[k].Move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
-            if (ReplyFailsHigh(rest[k].Move, alpha, beta)) return beta;
+            if (EvasionFailsHigh(rest[k].Move, alpha, beta)) return beta;
           }
           return alpha;
         }
@@ -360,7 +367,7 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
       continue;
     }
     found = true;
-    if (ReplyFailsHigh(move, alpha, beta)) return beta;
+    if (EvasionFailsHigh(move, alpha, beta)) return beta;
     if (++searched == legal) break;
   }
   if (!found) return FPly - kMate;
