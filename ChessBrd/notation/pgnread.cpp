@@ -1,7 +1,9 @@
 // Reading PGN: a scanner that finds games, their tags and their moves, and
 // the check of every move against the rules.
+#include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <utility>
 
 #include "ChessBrd/notation/pgn.h"
 #include "ChessBrd/notation/san.h"
@@ -56,9 +58,9 @@ bool IsSuffixChar(char c) {
   return c == '!' || c == '?';
 }
 
-// A comment's words with single spaces between them: line breaks in a
-// file are the writer's, not the annotator's.
-std::string CommentText(std::string_view raw) {
+// Words with single spaces between them: line breaks in a file are the
+// writer's, not the annotator's.
+std::string SingleSpaced(std::string_view raw) {
   std::string text;
   bool gap = false;
   for (const char c : raw) {
@@ -88,7 +90,10 @@ class Scanner {
     game = ScannedGame{};
     bool started = false;
     bool movetext = false;
+    // The variations open around the scanner's place, and what the
+    // outermost holds so far.
     int depth = 0;
+    std::string variation;
     const auto start = [&] {
       if (started) return;
       started = true;
@@ -108,9 +113,25 @@ class Scanner {
       return &game.notes[game.moves.size()];
     };
     const auto comment = [&](std::string_view raw) {
-      std::string text = CommentText(raw);
+      std::string text = SingleSpaced(raw);
+      if (depth > 0 && keepMoves && !text.empty()) {
+        // In braces whatever it came in: a comment to the end of a line
+        // would take the rest of the variation with it once the writer
+        // puts that on the same line. A "}" in it would close the braces.
+        std::replace(text.begin(), text.end(), '}', ')');
+        variation.append(" {").append(text) += '}';
+        return;
+      }
       if (PgnNote* n = note(); n != nullptr && !text.empty())
         n->comments.push_back(std::move(text));
+    };
+    // A variation stands in for the last move read; before the first it
+    // stands in for none.
+    const auto closeVariation = [&] {
+      std::string text = SingleSpaced(std::exchange(variation, {}));
+      if (game.moves.empty() || text.empty()) return;
+      if (PgnNote* n = note(); n != nullptr)
+        n->variations.push_back({std::move(text), n->comments.size()});
     };
     const auto nag = [&](int value) {
       if (PgnNote* n = note(); n != nullptr && value > 0) n->nags.push_back(value);
@@ -119,6 +140,7 @@ class Scanner {
       const char c = FText[FPos];
       if (IsSpace(c)) {
         if (c == '\n') ++FLine;
+        if (depth > 0 && keepMoves) variation += ' ';
         ++FPos;
         continue;
       }
@@ -147,6 +169,11 @@ class Scanner {
         if (c == '(') ++depth;
         if (c == ')') --depth;
         ++FPos;
+        if (depth == 0) {
+          closeVariation();
+        } else if (keepMoves) {
+          variation += c;
+        }
         continue;
       }
       if (c == '[') {

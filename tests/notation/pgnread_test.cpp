@@ -123,17 +123,44 @@ TEST(PgnRead, KeepsEachCommentAndNagAfterItsMove) {
   const std::vector<notation::PgnNote>& notes = games[0].game.notes;
   ASSERT_EQ(notes.size(), 8u);
   const std::vector<notation::PgnNote> expected = {
-      {{}, {"prima della partita"}},
-      {{}, {"buona, in due righe"}},
-      {{1}, {}},
-      {{}, {"fino alla fine"}},
+      {{}, {"prima della partita"}, {}},
+      {{}, {"buona, in due righe"}, {}},
+      {{1}, {}, {}},
+      {{}, {"fino alla fine"}, {}},
+      {{}, {}, {{"2... Nf6 {meglio} 3. Qxe5+ $2"}}},
       {},
-      {},
-      {{4}, {}},
-      {{3}, {"matto"}},
+      {{4}, {}, {}},
+      {{3}, {"matto"}, {}},
   };
   EXPECT_EQ(notes, expected);
   EXPECT_EQ(SanOf(games[0].game.record).at(5), "Nf6");
+}
+
+// A variation rides after the half-move it stands in for, in the order
+// they came and placed among the comments there, with what it holds as
+// written but for its white space, and a comment to the end of a line put
+// in braces. One before the first move stands in for none and goes, as
+// does one never closed; a ")" that closes nothing is passed over.
+TEST(PgnRead, KeepsEachVariationAfterTheMoveItStandsIn) {
+  const std::string text =
+      "[Event \"E\"]\n(1. c4) 1. e4 (1. d4 {la donna,\n  poi} d5 (1... Nf6 ; fino } alla riga\n"
+      "2. c4)) (1. c4)\ne5 {aperta} (1...   c5 $1) {siciliana} (1... e6) 2. Nf3 ) Nc6 *\n";
+  const std::vector<notation::PgnReading> games = notation::ReadPgn(text);
+  ASSERT_EQ(games.size(), 1u);
+  ASSERT_TRUE(games[0].ok()) << games[0].error->Message();
+  EXPECT_EQ(SanOf(games[0].game.record), (std::vector<std::string>{"e4", "e5", "Nf3", "Nc6"}));
+  const std::vector<notation::PgnNote> expected = {
+      {},
+      {{}, {}, {{"1. d4 {la donna, poi} d5 (1... Nf6 {fino ) alla riga} 2. c4)"}, {"1. c4"}}},
+      {{}, {"aperta", "siciliana"}, {{"1... c5 $1", 1}, {"1... e6", 2}}},
+  };
+  EXPECT_EQ(games[0].game.notes, expected);
+
+  const std::vector<notation::PgnReading> open = notation::ReadPgn("1. e4 e5 (1... c5 2. Nf3\n");
+  ASSERT_EQ(open.size(), 1u);
+  ASSERT_TRUE(open[0].ok()) << open[0].error->Message();
+  EXPECT_EQ(SanOf(open[0].game.record), (std::vector<std::string>{"e4", "e5"}));
+  EXPECT_TRUE(open[0].game.notes.empty());
 }
 
 // The result is the Result tag's, or else the one that closes the moves: a

@@ -331,7 +331,7 @@ TEST_F(GameFilesTest, AGameOpenedIsSavedAndCopiedWithItsTagsResultAndNotes) {
       {"GoesOn",
        "[Date \"2023.??.??\"]\n[Event \"Studio\"]\n[Opening \"Italiana\"]\n\n"
        "1. e4 e5 (1... c5 {siciliana}) 2. Nf3 Nc6 3. Bc4 {la partita italiana} *\n",
-       "*", 1},
+       "*", 2},
       {"SetUp",
        "[Event \"Finale\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 40\"]\n\n"
        "40. Kd2 {opposizione} Kd7 41. Kd3 1/2-1/2\n",
