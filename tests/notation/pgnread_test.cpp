@@ -163,6 +163,52 @@ TEST(PgnRead, KeepsEachVariationAfterTheMoveItStandsIn) {
   EXPECT_TRUE(open[0].game.notes.empty());
 }
 
+// A variation never closed ends with its game where the next game's tags
+// begin, and is not kept: the game keeps the moves before it and the
+// result of its tag, and every game after it is there, for the reader and
+// for the index. One open to the end of the text ends there, as before.
+TEST(PgnRead, AVariationNeverClosedEndsAtTheNextGamesTags) {
+  struct Game {
+    int line;
+    std::vector<std::string> moves;
+    const char* result;
+    std::size_t variations;
+  };
+  const struct {
+    const char* text;
+    std::vector<Game> games;
+  } cases[] = {
+      {"[Event \"A\"]\n[White \"X\"]\n[Black \"Y\"]\n[Result \"1-0\"]\n\n1. d4 (1. e4 e5 1-0\n\n"
+       "[Event \"B\"]\n[White \"Z\"]\n[Black \"W\"]\n[Result \"0-1\"]\n\n1. e4 e5 0-1\n",
+       {{1, {"d4"}, "1-0", 0}, {8, {"e4", "e5"}, "0-1", 0}}},
+      // Two deep, with CRLF line ends and the tags after blanks; the last
+      // game open to the end.
+      {"[Result \"0-1\"]\r\n1. e4 e5 (1... c5 (1... e6\r\n  [Event \"B\"]\r\n"
+       "[Result \"1/2-1/2\"]\r\n1. d4 d5 2. c4 (2. Nf3\r\n",
+       {{1, {"e4", "e5"}, "0-1", 0}, {3, {"d4", "d5", "c4"}, "1/2-1/2", 0}}},
+      // In a comment a line of tags is the comment's.
+      {"1. e4 (1. d4 {vedi\n[Event \"B\"]} d5) e5 *\n", {{1, {"e4", "e5"}, "*", 1}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<notation::PgnReading> all = notation::ReadPgn(c.text);
+    const std::vector<notation::PgnGameInfo> index = notation::IndexPgn(c.text);
+    ASSERT_EQ(all.size(), c.games.size()) << c.text;
+    ASSERT_EQ(index.size(), c.games.size()) << c.text;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      ASSERT_TRUE(all[i].ok()) << all[i].error->Message();
+      EXPECT_EQ(SanOf(all[i].game.record), c.games[i].moves) << c.text << i;
+      EXPECT_EQ(all[i].game.result, c.games[i].result) << c.text << i;
+      std::size_t variations = 0;
+      for (const notation::PgnNote& n : all[i].game.notes) variations += n.variations.size();
+      EXPECT_EQ(variations, c.games[i].variations) << c.text << i;
+      EXPECT_EQ(index[i].line, c.games[i].line) << c.text << i;
+      const notation::PgnReading one = notation::ReadPgnGame(c.text, index[i]);
+      ASSERT_TRUE(one.ok()) << one.error->Message();
+      EXPECT_EQ(one.game.record, all[i].game.record) << c.text << i;
+    }
+  }
+}
+
 // The result is the Result tag's, or else the one that closes the moves: a
 // game that ended by resignation or agreement says so only there. A mate
 // or a draw on the board says it whatever the text says.
