@@ -9,11 +9,12 @@
 // board already holds a new one.
 //
 // Nor is a game opened or pasted: while the board's game is that game,
-// saving and copying write its tags, its result, its comments and its NAGs
-// (not its variations). Played on past its end it keeps its tags and takes
-// the board's result. A move that replaces some of its moves makes a new
-// game, written as one played here, which keeps only the comments and NAGs
-// of the moves before that one.
+// saving and copying write its tags, its result, its comments, its NAGs and
+// its variations. Played on past its end it keeps its tags and takes the
+// board's result. A move that replaces some of its moves makes a new game,
+// written as one played here, which keeps only the comments, NAGs and
+// variations of the moves before that one: the variations of the move
+// replaced were other moves in its place, and go with it.
 #pragma once
 
 #include <QObject>

@@ -42,13 +42,28 @@ struct PgnError {
   std::string Message() const;
 };
 
+// Another line in place of the half-move it follows: what its parentheses
+// hold (moves, comments, NAGs, the variations inside it), as written, with
+// its white space made single spaces and each comment to the end of a line
+// put in braces, which the line breaks of a writer cannot end early. Its
+// moves are not checked.
+struct PgnVariation {
+  std::string text;  // "12. Nc3 Nf6 (12... d5) {poi e4}"
+  // How many of its note's comments stand before it.
+  std::size_t commentsBefore = 0;
+  bool operator==(const PgnVariation&) const = default;
+};
+
 // What a game's text says after a move, or before the first one: its NAGs
-// ("$4", or the "??" that stands for it) and its comments, each comment's
-// white space made single spaces.
+// ("$4", or the "??" that stands for it), its comments, each comment's
+// white space made single spaces, and the variations in place of the move,
+// in the order they came (none before the first move, which they could not
+// stand in for).
 struct PgnNote {
   std::vector<int> nags;
   std::vector<std::string> comments;
-  bool Empty() const { return nags.empty() && comments.empty(); }
+  std::vector<PgnVariation> variations;
+  bool Empty() const { return nags.empty() && comments.empty() && variations.empty(); }
   bool operator==(const PgnNote&) const = default;
 };
 
@@ -63,7 +78,7 @@ struct PgnGame {
   std::string result = "*";
   // notes[k] follows the first k half-moves (notes[0] comes before the
   // first); the vector ends at the last half-move with something to say.
-  // Variations are not kept.
+  // A variation rides in the note of the half-move it stands in for.
   std::vector<PgnNote> notes;
   // The value of a tag, or empty.
   std::string Tag(std::string_view name) const;
@@ -104,10 +119,10 @@ struct PgnWriting {
 // tag the game lacks, or leaves empty, as PgnRoster has it) with the
 // result, SetUp and FEN when it starts from another position than the
 // initial one, then the game's other tags in their own order; the moves in
-// SAN with move numbers, each followed by its NAGs and comments, on lines of
-// at most 80 characters, and the result again. The result is how the game
-// stands at its end when the board decides it (a mate, a draw), the game's
-// own result otherwise.
+// SAN with move numbers, each followed by its NAGs, then its comments and
+// variations in their order, on lines of at most 80 characters, and the
+// result again. The result is how the game stands at its end when the board
+// decides it (a mate, a draw), the game's own result otherwise.
 PgnWriting WritePgn(const PgnGame& game);
 // A game with the roster's tags and no result, notes or tags of its own.
 PgnWriting WritePgn(const PgnRoster& roster, const GameRecord& game);

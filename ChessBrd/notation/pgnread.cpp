@@ -1,7 +1,10 @@
 // Reading PGN: a scanner that finds games, their tags and their moves, and
 // the check of every move against the rules.
+#include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "ChessBrd/notation/pgn.h"
 #include "ChessBrd/notation/san.h"
@@ -56,9 +59,9 @@ bool IsSuffixChar(char c) {
   return c == '!' || c == '?';
 }
 
-// A comment's words with single spaces between them: line breaks in a
-// file are the writer's, not the annotator's.
-std::string CommentText(std::string_view raw) {
+// Words with single spaces between them: line breaks in a file are the
+// writer's, not the annotator's.
+std::string SingleSpaced(std::string_view raw) {
   std::string text;
   bool gap = false;
   for (const char c : raw) {
@@ -88,7 +91,10 @@ class Scanner {
     game = ScannedGame{};
     bool started = false;
     bool movetext = false;
+    // The variations open around the scanner's place, and what the
+    // outermost holds so far.
     int depth = 0;
+    std::string variation;
     const auto start = [&] {
       if (started) return;
       started = true;
@@ -108,9 +114,25 @@ class Scanner {
       return &game.notes[game.moves.size()];
     };
     const auto comment = [&](std::string_view raw) {
-      std::string text = CommentText(raw);
+      std::string text = SingleSpaced(raw);
+      if (depth > 0 && keepMoves && !text.empty()) {
+        // In braces whatever it came in: a comment to the end of a line
+        // would take the rest of the variation with it once the writer
+        // puts that on the same line. A "}" in it would close the braces.
+        std::replace(text.begin(), text.end(), '}', ')');
+        variation.append(" {").append(text) += '}';
+        return;
+      }
       if (PgnNote* n = note(); n != nullptr && !text.empty())
         n->comments.push_back(std::move(text));
+    };
+    // A variation stands in for the last move read; before the first it
+    // stands in for none.
+    const auto closeVariation = [&] {
+      std::string text = SingleSpaced(std::exchange(variation, {}));
+      if (game.moves.empty() || text.empty()) return;
+      if (PgnNote* n = note(); n != nullptr)
+        n->variations.push_back({std::move(text), n->comments.size()});
     };
     const auto nag = [&](int value) {
       if (PgnNote* n = note(); n != nullptr && value > 0) n->nags.push_back(value);
@@ -119,6 +141,7 @@ class Scanner {
       const char c = FText[FPos];
       if (IsSpace(c)) {
         if (c == '\n') ++FLine;
+        if (depth > 0 && keepMoves) variation += ' ';
         ++FPos;
         continue;
       }
@@ -144,9 +167,18 @@ class Scanner {
         continue;
       }
       if (depth > 0) {
+        // A variation left open ends with its game where the next game's
+        // tags begin, not at the end of the text with every game after it.
+        // It is not kept, as one open to the end is not.
+        if (c == '[' && TagLineAt(FPos)) break;
         if (c == '(') ++depth;
         if (c == ')') --depth;
         ++FPos;
+        if (depth == 0) {
+          closeVariation();
+        } else if (keepMoves) {
+          variation += c;
+        }
         continue;
       }
       if (c == '[') {
@@ -221,44 +253,60 @@ class Scanner {
     for (std::size_t i = from; i < to; ++i) FLine += FText[i] == '\n';
   }
 
-  // [Name "value"], with \" and \\ inside the value.
   template <typename Fault>
   void ReadTag(ScannedGame& game, const Fault& fault) {
     const int line = FLine;
-    const auto broken = [&] {
+    std::optional<PgnTag> tag = TagAt(FPos);
+    if (!tag) {
       fault(line, "il tag non ha la forma [Nome \"valore\"]");
-      // Go on after the tag's line.
+      // Go on after the tag's line, from where it broke.
       while (FPos < FText.size() && FText[FPos] != '\n' && FText[FPos] != ']') ++FPos;
       if (FPos < FText.size() && FText[FPos] == ']') ++FPos;
-    };
-    ++FPos;
+      return;
+    }
+    game.tags.push_back(std::move(*tag));
+    game.tagLines.push_back(line);
+  }
+
+  // [Name "value"], with \" and \\ inside the value, read from the "["
+  // at `pos`, which is left after the tag, or where it broke.
+  std::optional<PgnTag> TagAt(std::size_t& pos) const {
+    ++pos;
     const auto skipBlanks = [&] {
-      while (FPos < FText.size() && (FText[FPos] == ' ' || FText[FPos] == '\t')) ++FPos;
+      while (pos < FText.size() && (FText[pos] == ' ' || FText[pos] == '\t')) ++pos;
     };
     skipBlanks();
-    const std::size_t nameStart = FPos;
-    while (FPos < FText.size() && (std::isalnum(std::uint8_t(FText[FPos])) || FText[FPos] == '_'))
-      ++FPos;
+    const std::size_t nameStart = pos;
+    while (pos < FText.size() && (std::isalnum(std::uint8_t(FText[pos])) || FText[pos] == '_'))
+      ++pos;
     PgnTag tag;
-    tag.name = std::string(FText.substr(nameStart, FPos - nameStart));
+    tag.name = std::string(FText.substr(nameStart, pos - nameStart));
     skipBlanks();
-    if (tag.name.empty() || FPos >= FText.size() || FText[FPos] != '"') return broken();
-    ++FPos;
+    if (tag.name.empty() || pos >= FText.size() || FText[pos] != '"') return std::nullopt;
+    ++pos;
     for (;;) {
-      if (FPos >= FText.size() || FText[FPos] == '\n') return broken();
-      const char c = FText[FPos++];
+      if (pos >= FText.size() || FText[pos] == '\n') return std::nullopt;
+      const char c = FText[pos++];
       if (c == '"') break;
-      if (c == '\\' && FPos < FText.size() && (FText[FPos] == '"' || FText[FPos] == '\\')) {
-        tag.value += FText[FPos++];
+      if (c == '\\' && pos < FText.size() && (FText[pos] == '"' || FText[pos] == '\\')) {
+        tag.value += FText[pos++];
       } else {
         tag.value += c;
       }
     }
     skipBlanks();
-    if (FPos >= FText.size() || FText[FPos] != ']') return broken();
-    ++FPos;
-    game.tags.push_back(std::move(tag));
-    game.tagLines.push_back(line);
+    if (pos >= FText.size() || FText[pos] != ']') return std::nullopt;
+    ++pos;
+    return tag;
+  }
+
+  // A tag pair first on its line, after blanks at most: the next game's
+  // tags, which no movetext can hold.
+  bool TagLineAt(std::size_t at) const {
+    std::size_t before = at;
+    while (before > 0 && (FText[before - 1] == ' ' || FText[before - 1] == '\t')) --before;
+    if (before > 0 && FText[before - 1] != '\n' && FText[before - 1] != '\r') return false;
+    return TagAt(at).has_value();
   }
 
   std::string_view FText;

@@ -1,4 +1,6 @@
 // Writing PGN in export format.
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "ChessBrd/notation/pgn.h"
@@ -48,25 +50,32 @@ bool IsWrittenByTheGame(std::string_view name) {
   return false;
 }
 
-// A comment goes out word by word, so that the lines stay short; a "}" in
-// it (from a comment to the end of a line) would close it early.
-void AddComment(LineFiller& filler, const std::string& comment) {
+// A text between two marks goes out word by word, so that the lines stay
+// short.
+void AddEnclosed(LineFiller& filler, const std::string& text, char open, char close) {
   std::vector<std::string> words;
   std::string word;
-  for (const char c : comment + ' ') {
+  for (const char c : text + ' ') {
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
       if (!word.empty()) words.push_back(std::exchange(word, {}));
     } else {
-      word += c == '}' ? ')' : c;
+      word += c;
     }
   }
   if (words.empty()) {
-    filler.Add("{}");
+    filler.Add({open, close});
     return;
   }
-  words.front().insert(0, 1, '{');
-  words.back() += '}';
+  words.front().insert(0, 1, open);
+  words.back() += close;
   for (const std::string& w : words) filler.Add(w);
+}
+
+// A "}" in a comment (from a comment to the end of a line) would close it
+// early.
+void AddComment(LineFiller& filler, std::string comment) {
+  std::replace(comment.begin(), comment.end(), '}', ')');
+  AddEnclosed(filler, comment, '{', '}');
 }
 
 }  // namespace
@@ -87,13 +96,24 @@ PgnWriting WritePgn(const PgnGame& game) {
     return halfMoves < game.notes.size() ? &game.notes[halfMoves] : nullptr;
   };
   LineFiller movetext;
-  // A Black move after a comment says its number again.
+  // A Black move after a comment or a variation says its number again.
   bool numberBlack = true;
   const auto addNote = [&](const PgnNote* note) {
     if (note == nullptr) return;
     for (const int nag : note->nags) movetext.Add(std::string("$").append(std::to_string(nag)));
-    for (const std::string& comment : note->comments) AddComment(movetext, comment);
-    if (!note->comments.empty()) numberBlack = true;
+    std::size_t variation = 0;
+    const auto addVariations = [&](std::size_t commentsBefore) {
+      for (; variation < note->variations.size() &&
+             note->variations[variation].commentsBefore <= commentsBefore;
+           ++variation)
+        AddEnclosed(movetext, note->variations[variation].text, '(', ')');
+    };
+    for (std::size_t k = 0; k < note->comments.size(); ++k) {
+      addVariations(k);
+      AddComment(movetext, note->comments[k]);
+    }
+    addVariations(SIZE_MAX);
+    if (!note->comments.empty() || !note->variations.empty()) numberBlack = true;
   };
   GameReplay replay(start.fen);
   addNote(noteAt(0));

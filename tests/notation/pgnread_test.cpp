@@ -123,17 +123,90 @@ TEST(PgnRead, KeepsEachCommentAndNagAfterItsMove) {
   const std::vector<notation::PgnNote>& notes = games[0].game.notes;
   ASSERT_EQ(notes.size(), 8u);
   const std::vector<notation::PgnNote> expected = {
-      {{}, {"prima della partita"}},
-      {{}, {"buona, in due righe"}},
-      {{1}, {}},
-      {{}, {"fino alla fine"}},
+      {{}, {"prima della partita"}, {}},
+      {{}, {"buona, in due righe"}, {}},
+      {{1}, {}, {}},
+      {{}, {"fino alla fine"}, {}},
+      {{}, {}, {{"2... Nf6 {meglio} 3. Qxe5+ $2"}}},
       {},
-      {},
-      {{4}, {}},
-      {{3}, {"matto"}},
+      {{4}, {}, {}},
+      {{3}, {"matto"}, {}},
   };
   EXPECT_EQ(notes, expected);
   EXPECT_EQ(SanOf(games[0].game.record).at(5), "Nf6");
+}
+
+// A variation rides after the half-move it stands in for, in the order
+// they came and placed among the comments there, with what it holds as
+// written but for its white space, and a comment to the end of a line put
+// in braces. One before the first move stands in for none and goes, as
+// does one never closed; a ")" that closes nothing is passed over.
+TEST(PgnRead, KeepsEachVariationAfterTheMoveItStandsIn) {
+  const std::string text =
+      "[Event \"E\"]\n(1. c4) 1. e4 (1. d4 {la donna,\n  poi} d5 (1... Nf6 ; fino } alla riga\n"
+      "2. c4)) (1. c4)\ne5 {aperta} (1...   c5 $1) {siciliana} (1... e6) 2. Nf3 ) Nc6 *\n";
+  const std::vector<notation::PgnReading> games = notation::ReadPgn(text);
+  ASSERT_EQ(games.size(), 1u);
+  ASSERT_TRUE(games[0].ok()) << games[0].error->Message();
+  EXPECT_EQ(SanOf(games[0].game.record), (std::vector<std::string>{"e4", "e5", "Nf3", "Nc6"}));
+  const std::vector<notation::PgnNote> expected = {
+      {},
+      {{}, {}, {{"1. d4 {la donna, poi} d5 (1... Nf6 {fino ) alla riga} 2. c4)"}, {"1. c4"}}},
+      {{}, {"aperta", "siciliana"}, {{"1... c5 $1", 1}, {"1... e6", 2}}},
+  };
+  EXPECT_EQ(games[0].game.notes, expected);
+
+  const std::vector<notation::PgnReading> open = notation::ReadPgn("1. e4 e5 (1... c5 2. Nf3\n");
+  ASSERT_EQ(open.size(), 1u);
+  ASSERT_TRUE(open[0].ok()) << open[0].error->Message();
+  EXPECT_EQ(SanOf(open[0].game.record), (std::vector<std::string>{"e4", "e5"}));
+  EXPECT_TRUE(open[0].game.notes.empty());
+}
+
+// A variation never closed ends with its game where the next game's tags
+// begin, and is not kept: the game keeps the moves before it and the
+// result of its tag, and every game after it is there, for the reader and
+// for the index. One open to the end of the text ends there, as before.
+TEST(PgnRead, AVariationNeverClosedEndsAtTheNextGamesTags) {
+  struct Game {
+    int line;
+    std::vector<std::string> moves;
+    const char* result;
+    std::size_t variations;
+  };
+  const struct {
+    const char* text;
+    std::vector<Game> games;
+  } cases[] = {
+      {"[Event \"A\"]\n[White \"X\"]\n[Black \"Y\"]\n[Result \"1-0\"]\n\n1. d4 (1. e4 e5 1-0\n\n"
+       "[Event \"B\"]\n[White \"Z\"]\n[Black \"W\"]\n[Result \"0-1\"]\n\n1. e4 e5 0-1\n",
+       {{1, {"d4"}, "1-0", 0}, {8, {"e4", "e5"}, "0-1", 0}}},
+      // Two deep, with CRLF line ends and the tags after blanks; the last
+      // game open to the end.
+      {"[Result \"0-1\"]\r\n1. e4 e5 (1... c5 (1... e6\r\n  [Event \"B\"]\r\n"
+       "[Result \"1/2-1/2\"]\r\n1. d4 d5 2. c4 (2. Nf3\r\n",
+       {{1, {"e4", "e5"}, "0-1", 0}, {3, {"d4", "d5", "c4"}, "1/2-1/2", 0}}},
+      // In a comment a line of tags is the comment's.
+      {"1. e4 (1. d4 {vedi\n[Event \"B\"]} d5) e5 *\n", {{1, {"e4", "e5"}, "*", 1}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<notation::PgnReading> all = notation::ReadPgn(c.text);
+    const std::vector<notation::PgnGameInfo> index = notation::IndexPgn(c.text);
+    ASSERT_EQ(all.size(), c.games.size()) << c.text;
+    ASSERT_EQ(index.size(), c.games.size()) << c.text;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      ASSERT_TRUE(all[i].ok()) << all[i].error->Message();
+      EXPECT_EQ(SanOf(all[i].game.record), c.games[i].moves) << c.text << i;
+      EXPECT_EQ(all[i].game.result, c.games[i].result) << c.text << i;
+      std::size_t variations = 0;
+      for (const notation::PgnNote& n : all[i].game.notes) variations += n.variations.size();
+      EXPECT_EQ(variations, c.games[i].variations) << c.text << i;
+      EXPECT_EQ(index[i].line, c.games[i].line) << c.text << i;
+      const notation::PgnReading one = notation::ReadPgnGame(c.text, index[i]);
+      ASSERT_TRUE(one.ok()) << one.error->Message();
+      EXPECT_EQ(one.game.record, all[i].game.record) << c.text << i;
+    }
+  }
 }
 
 // The result is the Result tag's, or else the one that closes the moves: a

@@ -133,7 +133,7 @@ TEST(PgnWrite, CommentsKeepTheLinesShortAndClosed) {
   notation::PgnGame game;
   game.record = Game({"d2d4", "d7d5"});
   const std::string words = "una frase lunga che non sta in una riga sola ";
-  game.notes = {{}, {{}, {words + words + words}}, {{}, {"a} b"}}};
+  game.notes = {{}, {{}, {words + words + words}, {}}, {{}, {"a} b"}, {}}};
   const notation::PgnWriting written = notation::WritePgn(game);
   ASSERT_TRUE(written.ok()) << written.error;
   std::istringstream lines(written.text);
@@ -148,15 +148,19 @@ TEST(PgnWrite, CommentsKeepTheLinesShortAndClosed) {
   EXPECT_EQ(back[0].game.notes[2].comments, std::vector<std::string>{"a) b"});
 }
 
-// Read, written and read again: the same tags, result, moves and notes, and
-// the second writing is the first. The texts have tags out of order and of
-// every kind, comments of both kinds, NAGs as numbers and as suffixes,
-// variations (which go), and every result over positions that go on.
+// Read, written and read again: the same tags, result, moves and notes, on
+// lines of at most 80 characters, and the second writing is the first. The
+// texts have tags out of order and of every kind, comments of both kinds,
+// NAGs as numbers and as suffixes, variations of White's and Black's moves
+// (nested, with comments inside, long), and every result over positions
+// that go on. After a variation the game's line gives its move number again.
 TEST(PgnWrite, ReadGamesComeBackWithTheirTagsResultsAndNotes) {
   const struct {
     const char* name;
     const char* text;
     std::size_t notes;  // half-moves with something said after them
+    // Written somewhere in the moves, with line ends as spaces.
+    const char* movetext = "";
   } cases[] = {
       {"Resigned",
        "[Event \"Torneo di prova\"]\n[Site \"Roma\"]\n[Date \"2024.05.01\"]\n[Round \"3\"]\n"
@@ -176,12 +180,32 @@ TEST(PgnWrite, ReadGamesComeBackWithTheirTagsResultsAndNotes) {
       {"GoesOn",
        "[Event \"Studio\"]\n[Date \"2023.??.??\"]\n{intro} 1. e4 (1. d4 {no} d5) e5 "
        "{dopo il nero} 2. Nf3 !? *\n",
-       3},
+       4, "{intro} 1. e4 (1. d4 {no} d5) 1... e5 {dopo il nero} 2. Nf3 $5 *"},
       {"SetUpBlackToMove",
        "[FEN \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\"]\n"
        "[SetUp \"1\"]\n[Source \"Libro\"]\n\n1... c5!? 2. Nf3 {sviluppo} 0-1\n",
        2},
       {"NoTags", "1. c4 {inglese} e5 1-0\n", 1},
+      {"FirstMove", "1. e4 (1. d4 d5 2. c4) e5 2. Nf3 *\n", 1,
+       "1. e4 (1. d4 d5 2. c4) 1... e5 2. Nf3 *"},
+      {"BlackMove", "[Result \"0-1\"]\n\n1. e4 e5 (1... c5 2. Nf3\nd6) (1... e6) 2. Nf3 Nc6 0-1\n",
+       1, "1. e4 e5 (1... c5 2. Nf3 d6) (1... e6) 2. Nf3 Nc6 0-1"},
+      {"Nested",
+       "[SetUp \"1\"]\n"
+       "[FEN \"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 2 12\"]\n\n"
+       "12. Nf3 (12. Nc3 Nf6 (12... Bc5 13. Qg4) 13. f4) 12... Nf6 (12... d6 13. d4 (13. Bc4)) "
+       "13. Nc3 *\n",
+       2,
+       "12. Nf3 (12. Nc3 Nf6 (12... Bc5 13. Qg4) 13. f4) 12... Nf6 (12... d6 13. d4 (13. Bc4)) "
+       "13. Nc3 *"},
+      {"CommentsInside",
+       "1. d4 d5 2. c4 (2. Nf3 {il pi\xC3\xB9 flessibile,\n che tiene aperte la slava, "
+       "la semislava, il gambetto di donna accettato e rifiutato} Nf6 ; fino alla riga\n"
+       " 3. Bf4) {dopo la variante (sic)} (2. Bf4 $1 {il sistema di Londra}) e6 $14 *\n",
+       2,
+       "2. c4 (2. Nf3 {il pi\xC3\xB9 flessibile, che tiene aperte la slava, la semislava, "
+       "il gambetto di donna accettato e rifiutato} Nf6 {fino alla riga} 3. Bf4) "
+       "{dopo la variante (sic)} (2. Bf4 $1 {il sistema di Londra}) 2... e6 $14 *"},
   };
   const auto noted = [](const notation::PgnGame& game) {
     std::size_t count = 0;
@@ -196,6 +220,11 @@ TEST(PgnWrite, ReadGamesComeBackWithTheirTagsResultsAndNotes) {
     EXPECT_EQ(noted(in), c.notes) << c.name;
     const notation::PgnWriting written = notation::WritePgn(in);
     ASSERT_TRUE(written.ok()) << c.name << ": " << written.error;
+    std::istringstream lines(written.text);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << c.name;
+    std::string oneLine = written.text;
+    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    EXPECT_NE(oneLine.find(c.movetext), std::string::npos) << c.name << "\n" << written.text;
     const std::vector<notation::PgnReading> second = notation::ReadPgn(written.text);
     ASSERT_EQ(second.size(), 1u) << c.name;
     ASSERT_TRUE(second[0].ok()) << c.name << ": " << second[0].error->Message();

@@ -331,7 +331,12 @@ TEST_F(GameFilesTest, AGameOpenedIsSavedAndCopiedWithItsTagsResultAndNotes) {
       {"GoesOn",
        "[Date \"2023.??.??\"]\n[Event \"Studio\"]\n[Opening \"Italiana\"]\n\n"
        "1. e4 e5 (1... c5 {siciliana}) 2. Nf3 Nc6 3. Bc4 {la partita italiana} *\n",
-       "*", 1},
+       "*", 2},
+      {"Analysed",
+       "[Event \"Analisi\"]\n[Annotator \"Verdi\"]\n\n"
+       "1. e4 (1. d4 d5) e5 2. Nf3 (2. Bc4 Nf6 (2... Bc5 3. Qg4) 3. d3) {la pi\xC3\xB9 comune}\n"
+       "(2. f4 {il gambetto,\n di re}) Nc6 (2... d6 ; Philidor\n3. d4) 3. Bb5 *\n",
+       "*", 3},
       {"SetUp",
        "[Event \"Finale\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 40\"]\n\n"
        "40. Kd2 {opposizione} Kd7 41. Kd3 1/2-1/2\n",
@@ -448,6 +453,31 @@ TEST_F(GameFilesTest, AMoveThatReplacesLoadedMovesMakesANewGame) {
   EXPECT_EQ(game.result, "1-0");
   EXPECT_EQ(game.Tag("ECO"), "C60");
   EXPECT_EQ(game.notes, opened.notes);
+}
+
+// The variations go with the rest of a move's notes: a move that replaces
+// a loaded one takes away the variations in its place and after it, and
+// those of the moves before stay.
+TEST_F(GameFilesTest, AMoveThatReplacesLoadedMovesKeepsTheVariationsBeforeIt) {
+  OpenShown();
+  const std::string text =
+      "[Event \"Analisi\"]\n\n1. e4 e5 (1... c5 2. Nf3) 2. Nf3 (2. Bc4 {alfiere}) Nc6 "
+      "(2... d6 3. d4) 3. Bb5 (3. Bc4) *\n";
+  const notation::PgnGame opened = ReadOne(text);
+  ASSERT_EQ(opened.notes.size(), 6u);
+  ASSERT_TRUE(Window->OpenGameFile(Write("analisi.pgn", QByteArray::fromStdString(text))));
+  // From the position after 2. Nf3, another answer than 2... Nc6.
+  Window->ListBox1->setCurrentRow(2);
+  Window->ListBox1Click();
+  ASSERT_TRUE(Board().HumanMove(G8, F6));
+  SetClipboard("vuoto");
+  Press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  const std::string copied = Clipboard().toStdString();
+  EXPECT_EQ(ReadOne(copied).notes,
+            (std::vector<notation::PgnNote>{
+                {}, {}, {{}, {}, {{"1... c5 2. Nf3"}}}, {{}, {}, {{"2. Bc4 {alfiere}"}}}}))
+      << copied;
+  EXPECT_NE(copied.find("2. Nf3 (2. Bc4 {alfiere}) 2... Nf6 *"), std::string::npos) << copied;
 }
 
 // "Nuovo", the game after a mate, a position pasted and another game opened
