@@ -34,6 +34,9 @@ constexpr int CountFew(TBitboard set) {
 inline constexpr int kFrameSteps[8] = {-11, -10, -9, -1, 1, 9, 10, 11};
 inline constexpr int kDiagonalDirections[4] = {0, 2, 5, 7};  // the bishop's order
 inline constexpr int kLineDirections[4] = {1, 3, 4, 6};      // the rook's order
+// A ninth direction with no squares, for two squares that share no line:
+// a test along it finds nothing without a branch of its own.
+inline constexpr int kNoDirection = 8;
 constexpr bool IsDiagonal(int direction) {
   return (0xA5u >> direction) & 1;
 }
@@ -56,11 +59,12 @@ struct TAttackTables {
   TBitboard Knight[64]{};
   TBitboard King[64]{};
   TBitboard PawnAttackers[2][64]{};  // squares a pawn of that colour attacks from
-  TBitboard Ray[8][64]{};            // squares beyond, in each direction
+  // Squares beyond, in each direction; none in kNoDirection.
+  TBitboard Ray[9][64]{};
   TBitboard Diagonals[64]{};
   TBitboard Lines[64]{};
-  // The direction from the first square to the second, -1 when they share
-  // no line.
+  // The direction from the first square to the second, kNoDirection when
+  // they share no line.
   std::int8_t Direction[64][64]{};
 };
 
@@ -84,7 +88,7 @@ constexpr TAttackTables BuildAttackTables() {
     if (file != 7 && i + 9 < 64) t.PawnAttackers[1][i + 9] |= Bit(i);
   }
   for (int i = 0; i < 64; ++i) {
-    for (int to = 0; to < 64; ++to) t.Direction[i][to] = -1;
+    for (int to = 0; to < 64; ++to) t.Direction[i][to] = kNoDirection;
     for (int d = 0; d < 8; ++d)
       for (int to = Step(i, kFrameSteps[d]); to >= 0; to = Step(to, kFrameSteps[d]))
         t.Direction[i][to] = std::int8_t(d);

@@ -41,7 +41,6 @@ TQ_ENGINE_HOT bool TChessEngine::Allows(std::uint32_t move) const {
 TQ_ENGINE_HOT bool TChessEngine::PinnedAlong(int king, int square) const {
   using namespace engine;
   const int d = kAttacks.Direction[king][square];
-  if (d < 0) return false;
   const TBitboard* enemy = FPieceBits[FOpponent];
   const TBitboard sliders = (IsDiagonal(d) ? enemy[kBishop] : enemy[kRook]) | enemy[kQueen];
   const TBitboard beyond = kAttacks.Ray[d][square];
