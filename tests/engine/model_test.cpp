@@ -315,17 +315,35 @@ TEST_F(SearchModel, ContrivedBoardsWalkTheSameTree) {
   }
 }
 
-// A node in check places the lists below it as if its own list were as long
-// as any can be, and counts it only when a node below comes near the end of
-// the move stack. Here the lists above fill the stack so far that the nodes
-// below the check are leaves by the room it would take uncounted, but not by
-// the room its list takes: they must be searched, as the model searches them.
-TEST(Model, ANodeInCheckNearTheEndOfTheMoveStackCountsItsList) {
+// A node in check, and a full-width node on the last row above the horizon
+// that tries its best capture first, place the lists below them as if their
+// own were as long as any can be, and count it only when a node below comes
+// near the end of the move stack. Here the lists above fill the stack so far
+// that the nodes below are leaves by the room it would take uncounted, but
+// not by the room the list takes: they must be searched, as the model
+// searches them.
+void ExpectTheListCountedNearTheEnd(bool fullWidth) {
   constexpr int limit = TChessEngine::kMoveStackSize - TChessEngine::kMoveReserve;
   const TFenResult root = ParseFen("2q1k1q1/8/1q4q1/8/8/1Q4Q1/8/2Q1K1Q1 w - - 0 1");
   ASSERT_TRUE(root.Setup);
   TEngineUnderTest e;
   e.Load(*root.Setup);
+  // The node goes without its list for a first move: a legal evasion whose
+  // order is plain, or a legal best capture.
+  const auto startsWithoutItsList = [&](bool check) {
+    if (!fullWidth) {
+      TChessEngine::TEvasionOrder order;
+      return check && e->StartEvasions(order) && e->NextEvasion(order) + 1 > 1;
+    }
+    if (check) return false;
+    e->GenerateCaptures();
+    const int start = e->PlyStart(e->Ply());
+    if (e->PlyEnd(e->Ply()) == start) return false;
+    e->PickBest(start);
+    if (!e->PlayMove(e->MoveEntry(start).Move)) return false;
+    e->UnplayMove();
+    return true;
+  };
   std::vector<std::uint32_t> walk;
   bool placed = false;
   while (!placed && e->Ply() < TChessEngine::kMaxPly - 4) {
@@ -337,9 +355,8 @@ TEST(Model, ANodeInCheckNearTheEndOfTheMoveStackCountsItsList) {
       ASSERT_TRUE(e->PlayMove(move));
       const bool check = e->KingAttacked(e->SideToMove());
       const int start = e->PlyStart(e->Ply()), length = e->CountMoves();
-      TChessEngine::TEvasionOrder order;
-      const bool plain = check && e->StartEvasions(order) && e->NextEvasion(order) + 1 > 1;
-      if (plain && start + TChessEngine::kMoveReserve > limit && start + length <= limit) {
+      if (start + TChessEngine::kMoveReserve > limit && start + length <= limit &&
+          startsWithoutItsList(check)) {
         walk.push_back(move);
         placed = true;
         break;
@@ -352,14 +369,16 @@ TEST(Model, ANodeInCheckNearTheEndOfTheMoveStackCountsItsList) {
     ASSERT_TRUE(e->PlayMove(quiet));
     walk.push_back(quiet);
   }
-  ASSERT_TRUE(placed) << "no check found near the end of the stack";
+  ASSERT_TRUE(placed) << "no such node found near the end of the stack";
 
   TReferenceSearch model;
-  const auto expected = model.CaptureSearchAfter(*root.Setup, walk, 2000000);
+  const auto expected = fullWidth ? model.AlphaBetaAfter(*root.Setup, walk, 1, 2000000)
+                                  : model.CaptureSearchAfter(*root.Setup, walk, 2000000);
   ASSERT_TRUE(expected);
   const TPositionSnapshot here = e.Snapshot();
   const std::uint64_t before = e->Nodes();
-  const std::int32_t score = e->CaptureSearch(-10000, 10000);
+  const std::int32_t score = fullWidth ? e->AlphaBeta(-10000, 10000, 1)
+                                       : e->CaptureSearch(-10000, 10000);
   std::vector<std::uint32_t> line;
   for (int i = e->Ply(); i < e->BestLineLength(e->Ply()); ++i)
     line.push_back(e->BestLineMove(e->Ply(), i));
@@ -367,8 +386,16 @@ TEST(Model, ANodeInCheckNearTheEndOfTheMoveStackCountsItsList) {
   EXPECT_EQ(e->Nodes() - before, expected->Nodes);
   EXPECT_EQ(score, expected->Score);
   EXPECT_EQ(line, expected->Line);
-  // The nodes below the check were searched, not scored where they stand.
-  EXPECT_GT(expected->Nodes, 2u);
+  // The nodes below were searched, not scored where they stand.
+  EXPECT_GT(expected->Nodes, 3u);
+}
+
+TEST(Model, ANodeInCheckNearTheEndOfTheMoveStackCountsItsList) {
+  ExpectTheListCountedNearTheEnd(false);
+}
+
+TEST(Model, AFullWidthNodeNearTheEndOfTheMoveStackCountsItsList) {
+  ExpectTheListCountedNearTheEnd(true);
 }
 
 // And the search takes any of them without harm.

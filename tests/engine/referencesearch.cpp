@@ -44,8 +44,7 @@ std::optional<std::vector<TReferenceSearch::TDepth>> TReferenceSearch::Search(
   return depths;
 }
 
-std::optional<TReferenceSearch::TNode> TReferenceSearch::CaptureSearchAfter(
-    const TBoardSetup& setup, const std::vector<std::uint32_t>& moves, std::uint64_t budget) {
+bool TReferenceSearch::Walk(const TBoardSetup& setup, const std::vector<std::uint32_t>& moves) {
   FPosition = std::make_unique<TReferenceEngine>(setup);
   FPosition->BuildPieceSquare();
   std::memset(FHistory, 0, sizeof FHistory);
@@ -53,11 +52,30 @@ std::optional<TReferenceSearch::TNode> TReferenceSearch::CaptureSearchAfter(
   FStart[0] = 0;
   for (const std::uint32_t move : moves) {
     List(false);
-    if (!Play(move)) return std::nullopt;
+    if (!Play(move)) return false;
   }
+  return true;
+}
+
+std::optional<TReferenceSearch::TNode> TReferenceSearch::CaptureSearchAfter(
+    const TBoardSetup& setup, const std::vector<std::uint32_t>& moves, std::uint64_t budget) {
+  if (!Walk(setup, moves)) return std::nullopt;
   FNodes = 0;
   FBudget = budget;
   const std::int32_t score = CaptureSearch(-kInfinity, kInfinity);
+  if (Spent()) return std::nullopt;
+  const int ply = FPosition->Ply;
+  return TNode{score, FNodes,
+               std::vector<std::uint32_t>(FBestLine[ply] + ply, FBestLine[ply] + FBestLineLength[ply])};
+}
+
+std::optional<TReferenceSearch::TNode> TReferenceSearch::AlphaBetaAfter(
+    const TBoardSetup& setup, const std::vector<std::uint32_t>& moves, int depth,
+    std::uint64_t budget) {
+  if (!Walk(setup, moves)) return std::nullopt;
+  FNodes = 0;
+  FBudget = budget;
+  const std::int32_t score = AlphaBeta(-kInfinity, kInfinity, depth);
   if (Spent()) return std::nullopt;
   const int ply = FPosition->Ply;
   return TNode{score, FNodes,

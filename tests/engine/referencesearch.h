@@ -45,11 +45,17 @@ class TReferenceSearch {
   std::optional<TNode> CaptureSearchAfter(const TBoardSetup& setup,
                                           const std::vector<std::uint32_t>& moves,
                                           std::uint64_t budget);
+  // The same for an alpha-beta node of that depth.
+  std::optional<TNode> AlphaBetaAfter(const TBoardSetup& setup,
+                                      const std::vector<std::uint32_t>& moves, int depth,
+                                      std::uint64_t budget);
 
  private:
   using TEntry = TReferenceEngine::TEntry;
   std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   std::int32_t CaptureSearch(std::int32_t alpha, std::int32_t beta);
+  // Walks the moves as CaptureSearchAfter says; false when one is refused.
+  bool Walk(const TBoardSetup& setup, const std::vector<std::uint32_t>& moves);
   std::vector<TEntry> List(bool capturesOnly);
   void PromoteBestLineMove(std::vector<TEntry>& list);
   static void PickBest(std::vector<TEntry>& list, std::size_t i);
