@@ -32,7 +32,11 @@ TQ_ENGINE_HOT bool TChessEngine::Allows(std::uint32_t move) const {
   // as it was, unless it takes the one checker or steps between it and the
   // king; a pinned one can do neither without staying on its line.
   if (!(info.Evasions & Bit(to))) return false;
-  return !PinnedAlong(info.King, from) || SafeAfter(move);
+  // A node that judges many moves has its pins worked out once (Pins);
+  // one that judges a few asks of each piece alone.
+  const bool pinned =
+      (info.Known & kPinsKnown) ? (info.Pinned & Bit(from)) != 0 : PinnedAlong(info.King, from);
+  return !pinned || SafeAfter(move);
 }
 
 // Whether the own piece on the square alone shields the king from an enemy

@@ -9,6 +9,7 @@ std::uint64_t TChessEngine::Perft(int depth) {
   using namespace engine;
   if (depth <= 0) return 1;
   GenerateMoves();
+  Pins();  // every move is judged
   std::uint64_t nodes = 0;
   const int end = FPlyEnd[FPly];
   if (depth == 1) {
