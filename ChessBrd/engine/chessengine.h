@@ -245,7 +245,9 @@ class TChessEngine {
   void RefreshPieceSquareSum();
   void MoveRook(int from, int to);
   bool PlayCastling(std::uint32_t move);
+  template <bool kByPins>
   bool Allows(std::uint32_t move) const;
+  bool PlayJudgedByPins(std::uint32_t move);
   bool PinnedAlong(int king, int square) const;
   bool SafeAfter(std::uint32_t move) const;
   void Place(std::uint32_t move, std::int32_t sumWhite, std::int32_t sumBlack);

@@ -15,27 +15,38 @@ TQ_ENGINE_HOT bool TChessEngine::PlayMove(std::uint32_t move) {
   // the move is refused rather than recorded.
   if (FPly >= kMaxPly - 1) return false;
   if (MoveFlags(move) & kCastling) return PlayCastling(move);
-  if (!Allows(move)) return false;
+  if (!Allows<false>(move)) return false;
+  Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+  return true;
+}
+
+// PlayMove for perft, whose nodes judge every move and so work out their
+// pins once.
+TQ_ENGINE_HOT bool TChessEngine::PlayJudgedByPins(std::uint32_t move) {
+  using namespace engine;
+  if (FPly >= kMaxPly - 1) return false;
+  if (MoveFlags(move) & kCastling) return PlayCastling(move);
+  if (!Allows<true>(move)) return false;
   Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
   return true;
 }
 
 // Whether a move other than a castling leaves the mover's king safe, judged
 // from the node's checks and pins without making it.
+template <bool kByPins>
 TQ_ENGINE_HOT bool TChessEngine::Allows(std::uint32_t move) const {
   using namespace engine;
   const int from = MoveFrom(move), to = MoveTo(move);
-  const TNodeInfo& info = Checks();
+  const TNodeInfo& info = kByPins ? Pins() : Checks();
   if (info.King < 0) return true;
   if (FSquarePiece[from] == kKing || (MoveFlags(move) & kEnPassant)) return SafeAfter(move);
   // Any other piece that is not pinned leaves the king exactly as attacked
   // as it was, unless it takes the one checker or steps between it and the
   // king; a pinned one can do neither without staying on its line.
   if (!(info.Evasions & Bit(to))) return false;
-  // A node that judges many moves has its pins worked out once (Pins);
-  // one that judges a few asks of each piece alone.
-  const bool pinned =
-      (info.Known & kPinsKnown) ? (info.Pinned & Bit(from)) != 0 : PinnedAlong(info.King, from);
+  // A node that judges every move works its pins out once (Pins); one
+  // that tries a few asks of each piece alone.
+  const bool pinned = kByPins ? (info.Pinned & Bit(from)) != 0 : PinnedAlong(info.King, from);
   return !pinned || SafeAfter(move);
 }
 

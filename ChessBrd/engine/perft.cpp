@@ -9,7 +9,6 @@ std::uint64_t TChessEngine::Perft(int depth) {
   using namespace engine;
   if (depth <= 0) return 1;
   GenerateMoves();
-  Pins();  // every move is judged
   std::uint64_t nodes = 0;
   const int end = FPlyEnd[FPly];
   if (depth == 1) {
@@ -17,7 +16,7 @@ std::uint64_t TChessEngine::Perft(int depth) {
     for (int i = FPlyStart[FPly]; i < end; ++i) {
       const std::uint32_t move = FMoveStack[i].Move;
       if (!(MoveFlags(move) & kCastling)) {
-        nodes += Allows(move);
+        nodes += Allows<true>(move);
       } else if (PlayCastling(move)) {
         ++nodes;
         UnplayMove();
@@ -26,7 +25,7 @@ std::uint64_t TChessEngine::Perft(int depth) {
     return nodes;
   }
   for (int i = FPlyStart[FPly]; i < end; ++i) {
-    if (!PlayMove(FMoveStack[i].Move)) continue;
+    if (!PlayJudgedByPins(FMoveStack[i].Move)) continue;
     nodes += Perft(depth - 1);
     UnplayMove();
   }

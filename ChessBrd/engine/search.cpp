@@ -227,7 +227,6 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::
   }
   GenerateMoves();
   if (FFollowBestLine) PromoteBestLineMove();
-  Pins();  // most moves of the list are judged
 
   const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
   TMovePicker picker(FMoveStack + start, end - start);
