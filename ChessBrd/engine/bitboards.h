@@ -88,10 +88,11 @@ constexpr TAttackTables BuildAttackTables() {
     if (file != 7 && i + 9 < 64) t.PawnAttackers[1][i + 9] |= Bit(i);
   }
   for (int i = 0; i < 64; ++i) {
-    for (int to = 0; to < 64; ++to) t.Direction[i][to] = kNoDirection;
-    for (int d = 0; d < 8; ++d)
-      for (int to = Step(i, kFrameSteps[d]); to >= 0; to = Step(to, kFrameSteps[d]))
-        t.Direction[i][to] = std::int8_t(d);
+    for (int to = 0; to < 64; ++to) {
+      t.Direction[i][to] = kNoDirection;
+      for (int d = 0; d < 8; ++d)
+        if (t.Ray[d][i] & Bit(to)) t.Direction[i][to] = std::int8_t(d);
+    }
     for (const int d : kDiagonalDirections) t.Diagonals[i] |= t.Ray[d][i];
     for (const int d : kLineDirections) t.Lines[i] |= t.Ray[d][i];
   }

@@ -193,6 +193,7 @@ class TChessEngine {
   std::uint32_t NextEvasion(TEvasionOrder& order) const;
   // The number of legal moves that NextEvasion has not given.
   int EvasionsLeft(TEvasionOrder& order) const;
+  void JudgeKingSteps(TEvasionOrder& order) const;
   // After a tie: writes the list, and gives the legal moves NextEvasion has
   // not given (at most kMaxListedEvasions) in the order PickBest would try
   // them; false when only the picking itself can tell that order.

@@ -266,13 +266,22 @@ std::uint32_t TChessEngine::NextEvasion(TEvasionOrder& order) const {
   return order.Moves[other].Move;
 }
 
+// Each king's step not judged yet, judged once for EvasionsLeft and
+// ListEvasions both.
+void TChessEngine::JudgeKingSteps(TEvasionOrder& order) const {
+  for (int k = 0; k < order.KingCount; ++k) {
+    TMoveEntry& step = order.KingMoves[k];
+    if (step.Score < 0 || order.Judged[k]) continue;
+    order.Judged[k] = true;
+    if (!SafeAfter(step.Move)) step.Score = -1;
+  }
+}
+
 int TChessEngine::EvasionsLeft(TEvasionOrder& order) const {
+  JudgeKingSteps(order);
   int left = 0;
   for (int k = 0; k < order.Count; ++k) left += order.Moves[k].Score >= 0;
-  for (int k = 0; k < order.KingCount; ++k) {
-    if (order.KingMoves[k].Score < 0) continue;
-    left += order.Judged[k] || SafeAfter(order.KingMoves[k].Move);
-  }
+  for (int k = 0; k < order.KingCount; ++k) left += order.KingMoves[k].Score >= 0;
   return left;
 }
 
@@ -287,10 +296,9 @@ bool TChessEngine::ListEvasions(TEvasionOrder& order, TMoveEntry* rest, int& cou
   count = 0;
   for (int k = 0; k < order.Count; ++k)
     if (order.Moves[k].Score >= 0) rest[count++] = order.Moves[k];
-  for (int k = 0; k < order.KingCount; ++k) {
-    const TMoveEntry& step = order.KingMoves[k];
-    if (step.Score >= 0 && (order.Judged[k] || SafeAfter(step.Move))) rest[count++] = step;
-  }
+  JudgeKingSteps(order);
+  for (int k = 0; k < order.KingCount; ++k)
+    if (order.KingMoves[k].Score >= 0) rest[count++] = order.KingMoves[k];
   // The other pieces' moves stood where the list now goes.
   GenerateMoves();
   for (int k = 1; k < count; ++k)

@@ -21,7 +21,8 @@ TQ_ENGINE_HOT bool TChessEngine::PlayMove(std::uint32_t move) {
 }
 
 // PlayMove for perft, whose nodes judge every move and so work out their
-// pins once.
+// pins once. A copy, not one template for both: as a template, PlayMove
+// cost the search 1.8% more instructions in how the compiler laid it out.
 TQ_ENGINE_HOT bool TChessEngine::PlayJudgedByPins(std::uint32_t move) {
   using namespace engine;
   if (FPly >= kMaxPly - 1) return false;

@@ -197,6 +197,17 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::
   const bool inCheck = KingAttacked(FSideToMove);
   if (inCheck) ++depth;
   bool found = false;
+  // A move searched to its score: true when it fails high; otherwise alpha,
+  // the history and the node's line take in a better score.
+  const auto failsHigh = [&](std::uint32_t move, std::int32_t x) {
+    if (x > alpha) {
+      AddHistory(move, depth);
+      if (x >= beta) return true;
+      alpha = x;
+      RecordBestLine(move);
+    }
+    return false;
+  };
   // The last row above the horizon tries its best capture before it writes
   // its list: when no quiet move scores as much as a capture, that capture
   // is the list's first pick too. Below it there are only capture searches,
@@ -216,12 +227,7 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::
         found = true;
         const std::int32_t x = -AlphaBeta(-beta, -alpha, 0);
         UnplayMove();
-        if (x > alpha) {
-          AddHistory(move, depth);
-          if (x >= beta) return beta;
-          alpha = x;
-          RecordBestLine(move);
-        }
+        if (failsHigh(move, x)) return beta;
       }
     }
   }
@@ -246,12 +252,7 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::
     const std::int32_t x = -AlphaBetaNode(-beta, -alpha, depth - 1);
     UnplayMove();
     if (FPly == 0) FinishRootMove(move, x);
-    if (x > alpha) {
-      AddHistory(move, depth);
-      if (x >= beta) return beta;
-      alpha = x;
-      RecordBestLine(move);
-    }
+    if (failsHigh(move, x)) return beta;
   }
   if (!found) return inCheck ? FPly - kMate : 0;
   if (FHalfMoveCount > 100) return 0;
