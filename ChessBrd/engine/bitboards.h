@@ -122,36 +122,82 @@ inline constexpr TBitboard kNotFileH = ~0x8080808080808080ull;
 
 namespace detail {
 
-template <int Amount>
-constexpr TBitboard Move(TBitboard set) {
-  if constexpr (Amount > 0)
-    return set << Amount;
-  else
-    return set >> -Amount;
-}
+// A slider's attacks along one line at a time, without a walk: the line's
+// six inner squares, gathered into six bits by one multiplication, index a
+// table of the attacks for that occupancy. A rank or a diagonal holds one
+// square per file, so multiplying by the b-file gathers its files b to g
+// into the top bits without carries; a file is first turned onto a diagonal
+// in the same way.
+struct TLineTables {
+  // The rank and the two diagonals through each square, the square itself
+  // left out.
+  TBitboard Rank[64]{};
+  TBitboard Diagonal9[64]{};  // a8 to h1: index steps of 9
+  TBitboard Diagonal7[64]{};  // h8 to a1: index steps of 7
+  // Along a rank from each file, for each occupancy of files b to g: one
+  // bit per file.
+  std::uint8_t AlongRank[8][64]{};
+  // Along file a from each row, for each occupancy of rows 1 to 6.
+  TBitboard AlongFile[8][64]{};
+};
 
-// Index step and the squares a one-step move may land on without wrapping
-// round the board's edge, per direction in kFrameSteps order.
-inline constexpr int kIndexSteps[8] = {-9, -8, -7, -1, 1, 7, 8, 9};
-inline constexpr TBitboard kLandings[8] = {kNotFileH, ~0ull,     kNotFileA, kNotFileH,
-                                           kNotFileA, kNotFileH, ~0ull,     kNotFileA};
+inline constexpr TBitboard kFileA = 0x0101010101010101ull;
+inline constexpr TBitboard kGatherFiles = 0x0202020202020202ull;
+// Row r of file a goes to bit 56 + r.
+inline constexpr TBitboard kGatherRows = 0x0102040810204080ull;
+
+constexpr TLineTables BuildLineTables(const TAttackTables& a) {
+  TLineTables t;
+  for (int i = 0; i < 64; ++i) {
+    t.Rank[i] = a.Ray[3][i] | a.Ray[4][i];
+    t.Diagonal9[i] = a.Ray[0][i] | a.Ray[7][i];
+    t.Diagonal7[i] = a.Ray[2][i] | a.Ray[5][i];
+  }
+  for (int from = 0; from < 8; ++from) {
+    for (int inner = 0; inner < 64; ++inner) {
+      // Square k of the line is occupied when bit k - 1 of inner is set;
+      // its ends always stop the walk.
+      const auto occupied = [inner](int k) { return k == 0 || k == 7 || ((inner >> (k - 1)) & 1); };
+      unsigned along = 0;
+      for (int k = from - 1; k >= 0; --k) {
+        along |= 1u << k;
+        if (occupied(k)) break;
+      }
+      for (int k = from + 1; k <= 7; ++k) {
+        along |= 1u << k;
+        if (occupied(k)) break;
+      }
+      t.AlongRank[from][inner] = std::uint8_t(along);
+      for (int k = 0; k < 8; ++k)
+        if ((along >> k) & 1) t.AlongFile[from][inner] |= Bit(8 * k);
+    }
+  }
+  return t;
+}
 
 }  // namespace detail
 
-// Squares reached by sliding in the direction from any square of the set,
-// through empty squares, up to and including the first occupied one (a
-// fill in three doublings).
-template <int Direction>
-constexpr TBitboard SlideFrom(TBitboard set, TBitboard empty) {
-  constexpr int step = detail::kIndexSteps[Direction];
-  constexpr TBitboard landing = detail::kLandings[Direction];
-  TBitboard through = empty & landing;
-  set |= through & detail::Move<step>(set);
-  through &= detail::Move<step>(through);
-  set |= through & detail::Move<2 * step>(set);
-  through &= detail::Move<2 * step>(through);
-  set |= through & detail::Move<4 * step>(set);
-  return detail::Move<step>(set) & landing;
+inline constexpr detail::TLineTables kLines = detail::BuildLineTables(kAttacks);
+
+// The squares a slider on the square attacks along a rank or a diagonal
+// (given as its mask), up to and including the first occupied one.
+constexpr TBitboard AlongLine(TBitboard line, int index, TBitboard occupied) {
+  const int inner = int(((occupied & line) * detail::kGatherFiles) >> 58);
+  // Copied onto every rank, so that the line's mask picks its own squares.
+  return line & (kLines.AlongRank[index & 7][inner] * detail::kFileA);
+}
+constexpr TBitboard AlongFile(int index, TBitboard occupied) {
+  const int file = index & 7;
+  const TBitboard column = (occupied >> file) & detail::kFileA;
+  const int inner = int(((column * detail::kGatherRows) >> 57) & 63);
+  return kLines.AlongFile[index >> 3][inner] << file;
+}
+constexpr TBitboard BishopAttacks(int index, TBitboard occupied) {
+  return AlongLine(kLines.Diagonal9[index], index, occupied) |
+         AlongLine(kLines.Diagonal7[index], index, occupied);
+}
+constexpr TBitboard RookAttacks(int index, TBitboard occupied) {
+  return AlongLine(kLines.Rank[index], index, occupied) | AlongFile(index, occupied);
 }
 
 // Squares from which a knight, or a king, reaches a square of the set; the

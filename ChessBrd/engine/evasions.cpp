@@ -72,10 +72,8 @@ int TChessEngine::CountMoves() const {
     const int i = Lowest(set);
     const TBitboard bit = Bit(i);
     TBitboard reach = 0;
-    if ((mine[kBishop] | mine[kQueen]) & bit)
-      for (const int d : kDiagonalDirections) reach |= RayAttacks(d, i, occupied);
-    if ((mine[kRook] | mine[kQueen]) & bit)
-      for (const int d : kLineDirections) reach |= RayAttacks(d, i, occupied);
+    if ((mine[kBishop] | mine[kQueen]) & bit) reach |= BishopAttacks(i, occupied);
+    if ((mine[kRook] | mine[kQueen]) & bit) reach |= RookAttacks(i, occupied);
     count += Count(reach & ~own);
   }
 
@@ -154,18 +152,8 @@ bool TChessEngine::Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves
     // The pieces that reach the square: knights, and sliders along a clear
     // ray.
     TBitboard reach = kAttacks.Knight[to] & mine[kKnight] & free;
-    if (kAttacks.Diagonals[to] & diagonal) {
-      for (const int d : kDiagonalDirections) {
-        const TBitboard blockers = kAttacks.Ray[d][to] & occupied;
-        if (blockers) reach |= diagonal & Bit(Nearest(d, blockers));
-      }
-    }
-    if (kAttacks.Lines[to] & straight) {
-      for (const int d : kLineDirections) {
-        const TBitboard blockers = kAttacks.Ray[d][to] & occupied;
-        if (blockers) reach |= straight & Bit(Nearest(d, blockers));
-      }
-    }
+    if (kAttacks.Diagonals[to] & diagonal) reach |= BishopAttacks(to, occupied) & diagonal;
+    if (kAttacks.Lines[to] & straight) reach |= RookAttacks(to, occupied) & straight;
     for (; reach; reach &= reach - 1) {
       const int from = Lowest(reach);
       add(from, to, 0, capture ? kCapture : 0,

@@ -198,24 +198,10 @@ inline bool TChessEngine::AttackedAfter(int index, int byColour, std::uint64_t o
       kept)
     return true;
   const TBitboard diagonal = (pieces[kBishop] | pieces[kQueen]) & kept;
-  if (kAttacks.Diagonals[index] & diagonal) {
-    // Only a ray that holds such a slider can bring its attack; its first
-    // piece then exists.
-    for (const int d : kDiagonalDirections) {
-      const TBitboard ray = kAttacks.Ray[d][index];
-      if ((ray & diagonal) && (diagonal & Bit(Nearest(d, ray & occupied)))) return true;
-    }
-  }
+  if ((kAttacks.Diagonals[index] & diagonal) && (BishopAttacks(index, occupied) & diagonal))
+    return true;
   const TBitboard straight = (pieces[kRook] | pieces[kQueen]) & kept;
-  if (kAttacks.Lines[index] & straight) {
-    // Only a ray that holds such a slider can bring its attack; its first
-    // piece then exists.
-    for (const int d : kLineDirections) {
-      const TBitboard ray = kAttacks.Ray[d][index];
-      if ((ray & straight) && (straight & Bit(Nearest(d, ray & occupied)))) return true;
-    }
-  }
-  return false;
+  return (kAttacks.Lines[index] & straight) && (RookAttacks(index, occupied) & straight);
 }
 
 inline std::uint64_t TChessEngine::Attackers(int index, int byColour) const {
@@ -226,18 +212,8 @@ inline std::uint64_t TChessEngine::Attackers(int index, int byColour) const {
                     (kAttacks.Knight[index] & pieces[kKnight]) |
                     (kAttacks.King[index] & pieces[kKing]);
   const TBitboard diagonal = pieces[kBishop] | pieces[kQueen];
-  if (kAttacks.Diagonals[index] & diagonal) {
-    for (const int d : kDiagonalDirections) {
-      const TBitboard ray = kAttacks.Ray[d][index];
-      if (ray & diagonal) found |= diagonal & Bit(Nearest(d, ray & occupied));
-    }
-  }
+  if (kAttacks.Diagonals[index] & diagonal) found |= BishopAttacks(index, occupied) & diagonal;
   const TBitboard straight = pieces[kRook] | pieces[kQueen];
-  if (kAttacks.Lines[index] & straight) {
-    for (const int d : kLineDirections) {
-      const TBitboard ray = kAttacks.Ray[d][index];
-      if (ray & straight) found |= straight & Bit(Nearest(d, ray & occupied));
-    }
-  }
+  if (kAttacks.Lines[index] & straight) found |= RookAttacks(index, occupied) & straight;
   return found;
 }

@@ -86,36 +86,28 @@ void TChessEngine::Generate() {
         quiet(from, to, 0);
     }
   };
+  // The full list's moves in one direction, walked outward.
   auto slide = [&](int from, int direction) {
-    if constexpr (kCapturesOnly) {
-      const TBitboard blockers = kAttacks.Ray[direction][from] & occupied;
-      if (blockers) {
-        const int to = Nearest(direction, blockers);
-        if (enemy & Bit(to)) capture(from, to, kCapture);
+    TBitboard set = RayAttacks(direction, from, occupied) & ~own;
+    if (direction < 4) {
+      for (; set; set ^= Bit(Highest(set))) {
+        const int to = Highest(set);
+        if (enemy & Bit(to))
+          capture(from, to, kCapture);
+        else
+          quiet(from, to, 0);
       }
     } else {
-      TBitboard set = RayAttacks(direction, from, occupied) & ~own;
-      if (direction < 4) {
-        for (; set; set ^= Bit(Highest(set))) {
-          const int to = Highest(set);
-          if (enemy & Bit(to))
-            capture(from, to, kCapture);
-          else
-            quiet(from, to, 0);
-        }
-      } else {
-        targets(from, set);
-      }
+      targets(from, set);
     }
   };
 
   // For the captures only the pieces that can take, and the pawns that can
-  // promote, need a look. A knight, king or slider reaches an enemy piece
-  // exactly when that piece reaches it back: seen[d] holds the squares that a
-  // slide in direction d from an enemy piece reaches, so a slider on one of
-  // them captures in the opposite direction, 7 - d.
+  // promote, need a look. A knight or king reaches an enemy piece exactly
+  // when that piece reaches it back; a slider's captures are worked out
+  // here, whole, and kept for its turn.
   TBitboard movers = own;
-  TBitboard seen[8];
+  TBitboard sliderTargets[64];
   if constexpr (kCapturesOnly) {
     constexpr TBitboard fileA = 0x0101010101010101ull, fileH = fileA << 7;
     const TBitboard pawns = FPieceBits[side][kPawn];
@@ -125,22 +117,24 @@ void TChessEngine::Generate() {
             : (((enemy >> 7) & ~fileA) | ((enemy >> 9) & ~fileH) |
                (~(occupied >> 8) & (0xFFull << 48)));
     const TBitboard* mine = FPieceBits[side];
-    const TBitboard empty = ~occupied;
-    TBitboard diagonalSeen = 0, straightSeen = 0;
-    for (TBitboard& set : seen) set = 0;
-    if (mine[kBishop] | mine[kQueen]) {
-      seen[0] = SlideFrom<0>(enemy, empty), seen[2] = SlideFrom<2>(enemy, empty);
-      seen[5] = SlideFrom<5>(enemy, empty), seen[7] = SlideFrom<7>(enemy, empty);
-      diagonalSeen = seen[0] | seen[2] | seen[5] | seen[7];
-    }
-    if (mine[kRook] | mine[kQueen]) {
-      seen[1] = SlideFrom<1>(enemy, empty), seen[3] = SlideFrom<3>(enemy, empty);
-      seen[4] = SlideFrom<4>(enemy, empty), seen[6] = SlideFrom<6>(enemy, empty);
-      straightSeen = seen[1] | seen[3] | seen[4] | seen[6];
-    }
     movers = (pawns & able) | (mine[kKnight] & KnightReach(enemy)) |
-             (mine[kKing] & KingReach(enemy)) | ((mine[kBishop] | mine[kQueen]) & diagonalSeen) |
-             ((mine[kRook] | mine[kQueen]) & straightSeen);
+             (mine[kKing] & KingReach(enemy));
+    const auto keep = [&](int i, TBitboard found) {
+      sliderTargets[i] = found;
+      movers |= found ? Bit(i) : 0;
+    };
+    for (TBitboard set = mine[kBishop]; set; set &= set - 1) {
+      const int i = Lowest(set);
+      keep(i, BishopAttacks(i, occupied) & enemy);
+    }
+    for (TBitboard set = mine[kRook]; set; set &= set - 1) {
+      const int i = Lowest(set);
+      keep(i, RookAttacks(i, occupied) & enemy);
+    }
+    for (TBitboard set = mine[kQueen]; set; set &= set - 1) {
+      const int i = Lowest(set);
+      keep(i, (BishopAttacks(i, occupied) | RookAttacks(i, occupied)) & enemy);
+    }
   }
   // A pawn's captures, then its step and double step.
   auto pawn = [&](int i) {
@@ -190,16 +184,19 @@ void TChessEngine::Generate() {
     } else {
       // Bishop, rook and queen take their directions in the queen's order:
       // the bishop's are -11, -9, 9, 11 and the rook's -10, -1, 1, 10.
-      const bool diagonal = diagonalSliders & bit, straight = straightSliders & bit;
-      unsigned directions = (diagonal ? 0xA5u : 0u) | (straight ? 0x5Au : 0u);
       if constexpr (kCapturesOnly) {
-        // Only the directions that end on an enemy piece, gathered without
-        // a branch: which of them do is as good as random.
-        unsigned ending = 0;
-        for (int d = 0; d < 8; ++d) ending |= unsigned((seen[7 - d] >> i) & 1) << d;
-        directions &= ending;
+        // At most one capture per direction, taken in direction order.
+        const TBitboard found = sliderTargets[i];
+        unsigned directions = 0;
+        for (TBitboard set = found; set; set &= set - 1)
+          directions |= 1u << kAttacks.Direction[i][Lowest(set)];
+        for (; directions; directions &= directions - 1)
+          capture(i, Lowest(found & kAttacks.Ray[std::countr_zero(directions)][i]), kCapture);
+      } else {
+        const bool diagonal = diagonalSliders & bit, straight = straightSliders & bit;
+        unsigned directions = (diagonal ? 0xA5u : 0u) | (straight ? 0x5Au : 0u);
+        for (; directions; directions &= directions - 1) slide(i, std::countr_zero(directions));
       }
-      for (; directions; directions &= directions - 1) slide(i, std::countr_zero(directions));
     }
   }
 

@@ -75,6 +75,66 @@ TEST(MoveGeneration, CaptureListIsTheFullListFilteredToCapturesAndPromotions) {
   }
 }
 
+// The same along random games: the captures of several sliders in several
+// directions at once, and of queens among many pieces, come up far more
+// often than in any short table of positions.
+TEST(MoveGeneration, CaptureListIsTheFullListFilteredAlongRandomGames) {
+  const unsigned seed = 20261222;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  int compared = 0, slidersTakingTwice = 0;
+  for (const std::string_view fen :
+       {kStartFen, std::string_view("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"),
+        std::string_view("1q2k2q/8/8/3QQ3/3QQ3/8/8/1Q2K2Q w - - 0 1")}) {
+    for (int game = 0; game < 40; ++game) {
+      TEngineUnderTest e;
+      e.Load(fen);
+      for (int ply = 0; ply < 60; ++ply) {
+        e->GenerateMoves();
+        std::vector<std::string> filtered;
+        for (int i = e->PlyStart(e->Ply()); i < e->PlyEnd(e->Ply()); ++i) {
+          const std::uint32_t move = e->MoveEntry(i).Move;
+          if (MoveFlags(move) & (kCapture | kPromotion)) filtered.push_back(MoveToText(move));
+        }
+        e->GenerateCaptures();
+        const std::vector<std::string> captures = e.ListText();
+        ASSERT_EQ(captures, filtered) << fen << " game " << game << " ply " << ply;
+        ++compared;
+        for (std::size_t k = 1; k < captures.size(); ++k)
+          if (captures[k].substr(0, 2) == captures[k - 1].substr(0, 2)) {
+            const int piece = e->SquarePiece(MoveFrom(e.Find(captures[k])));
+            slidersTakingTwice += piece == kBishop || piece == kRook || piece == kQueen;
+          }
+        const std::vector<std::uint32_t> legal = e.LegalMoves();
+        if (legal.empty()) break;
+        ASSERT_TRUE(e->PlayMove(legal[random() % legal.size()]));
+      }
+    }
+  }
+  EXPECT_GT(compared, 5000);
+  EXPECT_GT(slidersTakingTwice, 500);
+}
+
+// A slider's attacks along its lines, found by multiplication, are exactly
+// the squares its directions walk to.
+TEST(LineAttacks, AgreeWithTheWalksOfTheirDirections) {
+  const unsigned seed = 7;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937_64 random(seed);
+  for (int n = 0; n < 64 * 500; ++n) {
+    const int square = n % 64;
+    // Sparse and dense boards alike.
+    TBitboard occupied = random() & random();
+    if (n & 64) occupied &= random();
+    if (n & 128) occupied |= random();
+    TBitboard diagonal = 0, straight = 0;
+    for (const int d : kDiagonalDirections) diagonal |= RayAttacks(d, square, occupied);
+    for (const int d : kLineDirections) straight |= RayAttacks(d, square, occupied);
+    ASSERT_EQ(BishopAttacks(square, occupied), diagonal) << square << " " << occupied;
+    ASSERT_EQ(RookAttacks(square, occupied), straight) << square << " " << occupied;
+  }
+}
+
 struct TScoreCase {
   std::string_view Fen;
   std::string_view Move;
