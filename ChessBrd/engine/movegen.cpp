@@ -187,6 +187,10 @@ void TChessEngine::Generate() {
       if constexpr (kCapturesOnly) {
         // At most one capture per direction, taken in direction order.
         const TBitboard found = sliderTargets[i];
+        if (!(found & (found - 1))) {
+          capture(i, Lowest(found), kCapture);
+          continue;
+        }
         unsigned directions = 0;
         for (TBitboard set = found; set; set &= set - 1)
           directions |= 1u << kAttacks.Direction[i][Lowest(set)];
