@@ -120,84 +120,59 @@ constexpr TBitboard RayAttacks(int direction, int index, TBitboard occupied) {
 inline constexpr TBitboard kNotFileA = ~0x0101010101010101ull;
 inline constexpr TBitboard kNotFileH = ~0x8080808080808080ull;
 
+// The squares of the directions that can block a slider on the square: all
+// but the last of each ray, which has nothing beyond it to hide.
+constexpr TBitboard SliderBlockers(int square, const int (&directions)[4]) {
+  TBitboard blockers = 0;
+  for (const int d : directions) {
+    const TBitboard ray = kAttacks.Ray[d][square];
+    if (ray) blockers |= ray & ~Bit(d < 4 ? Lowest(ray) : Highest(ray));
+  }
+  return blockers;
+}
+
+// A slider's attacks by the walks of its directions.
+constexpr TBitboard WalkAttacks(int square, TBitboard occupied, const int (&directions)[4]) {
+  TBitboard attacks = 0;
+  for (const int d : directions) attacks |= RayAttacks(d, square, occupied);
+  return attacks;
+}
+
 namespace detail {
 
-// A slider's attacks along one line at a time, without a walk: the line's
-// six inner squares, gathered into six bits by one multiplication, index a
-// table of the attacks for that occupancy. A rank or a diagonal holds one
-// square per file, so multiplying by the b-file gathers its files b to g
-// into the top bits without carries; a file is first turned onto a diagonal
-// in the same way.
-struct TLineTables {
-  // The rank and the two diagonals through each square, the square itself
-  // left out.
-  TBitboard Rank[64]{};
-  TBitboard Diagonal9[64]{};  // a8 to h1: index steps of 9
-  TBitboard Diagonal7[64]{};  // h8 to a1: index steps of 7
-  // Along a rank from each file, for each occupancy of files b to g: one
-  // bit per file.
-  std::uint8_t AlongRank[8][64]{};
-  // Along file a from each row, for each occupancy of rows 1 to 6.
-  TBitboard AlongFile[8][64]{};
+// A slider's attacks from a square, looked up whole: the occupied squares of
+// its lines that can block it (the edge squares cannot), multiplied by the
+// square's multiplier, give an index into a table of the attacks for that
+// occupancy. Each multiplier maps every such occupancy either to an entry
+// of its own or to one with the same attacks (sliders.cpp, where they were
+// found).
+struct TSliderLookup {
+  const TBitboard* Attacks;
+  TBitboard Blockers;
+  TBitboard Multiplier;
+  int Shift;
 };
-
-inline constexpr TBitboard kFileA = 0x0101010101010101ull;
-inline constexpr TBitboard kGatherFiles = 0x0202020202020202ull;
-// Row r of file a goes to bit 56 + r.
-inline constexpr TBitboard kGatherRows = 0x0102040810204080ull;
-
-constexpr TLineTables BuildLineTables(const TAttackTables& a) {
-  TLineTables t;
-  for (int i = 0; i < 64; ++i) {
-    t.Rank[i] = a.Ray[3][i] | a.Ray[4][i];
-    t.Diagonal9[i] = a.Ray[0][i] | a.Ray[7][i];
-    t.Diagonal7[i] = a.Ray[2][i] | a.Ray[5][i];
-  }
-  for (int from = 0; from < 8; ++from) {
-    for (int inner = 0; inner < 64; ++inner) {
-      // Square k of the line is occupied when bit k - 1 of inner is set;
-      // its ends always stop the walk.
-      const auto occupied = [inner](int k) { return k == 0 || k == 7 || ((inner >> (k - 1)) & 1); };
-      unsigned along = 0;
-      for (int k = from - 1; k >= 0; --k) {
-        along |= 1u << k;
-        if (occupied(k)) break;
-      }
-      for (int k = from + 1; k <= 7; ++k) {
-        along |= 1u << k;
-        if (occupied(k)) break;
-      }
-      t.AlongRank[from][inner] = std::uint8_t(along);
-      for (int k = 0; k < 8; ++k)
-        if ((along >> k) & 1) t.AlongFile[from][inner] |= Bit(8 * k);
-    }
-  }
-  return t;
-}
+struct TSliderTables {
+  TSliderTables();  // fills them from the walks of the directions
+  TSliderLookup Bishop[64];
+  TSliderLookup Rook[64];
+  // Every square's entries, bishops' then rooks': 2^bits per square, bits
+  // being the number of its blocking squares.
+  static constexpr int kEntries = 5248 + 102400;
+  TBitboard Attacks[kEntries];
+};
+// Built before main.
+extern const TSliderTables kSliderTables;
 
 }  // namespace detail
 
-inline constexpr detail::TLineTables kLines = detail::BuildLineTables(kAttacks);
-
-// The squares a slider on the square attacks along a rank or a diagonal
-// (given as its mask), up to and including the first occupied one.
-constexpr TBitboard AlongLine(TBitboard line, int index, TBitboard occupied) {
-  const int inner = int(((occupied & line) * detail::kGatherFiles) >> 58);
-  // Copied onto every rank, so that the line's mask picks its own squares.
-  return line & (kLines.AlongRank[index & 7][inner] * detail::kFileA);
+inline TBitboard BishopAttacks(int index, TBitboard occupied) {
+  const detail::TSliderLookup& l = detail::kSliderTables.Bishop[index];
+  return l.Attacks[((occupied & l.Blockers) * l.Multiplier) >> l.Shift];
 }
-constexpr TBitboard AlongFile(int index, TBitboard occupied) {
-  const int file = index & 7;
-  const TBitboard column = (occupied >> file) & detail::kFileA;
-  const int inner = int(((column * detail::kGatherRows) >> 57) & 63);
-  return kLines.AlongFile[index >> 3][inner] << file;
-}
-constexpr TBitboard BishopAttacks(int index, TBitboard occupied) {
-  return AlongLine(kLines.Diagonal9[index], index, occupied) |
-         AlongLine(kLines.Diagonal7[index], index, occupied);
-}
-constexpr TBitboard RookAttacks(int index, TBitboard occupied) {
-  return AlongLine(kLines.Rank[index], index, occupied) | AlongFile(index, occupied);
+inline TBitboard RookAttacks(int index, TBitboard occupied) {
+  const detail::TSliderLookup& l = detail::kSliderTables.Rook[index];
+  return l.Attacks[((occupied & l.Blockers) * l.Multiplier) >> l.Shift];
 }
 
 // Squares from which a knight, or a king, reaches a square of the set; the

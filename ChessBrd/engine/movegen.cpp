@@ -86,9 +86,10 @@ void TChessEngine::Generate() {
         quiet(from, to, 0);
     }
   };
-  // The full list's moves in one direction, walked outward.
-  auto slide = [&](int from, int direction) {
-    TBitboard set = RayAttacks(direction, from, occupied) & ~own;
+  // The full list's moves in one direction, walked outward, of those the
+  // slider reaches.
+  auto slide = [&](int from, int direction, TBitboard reach) {
+    TBitboard set = reach & kAttacks.Ray[direction][from];
     if (direction < 4) {
       for (; set; set ^= Bit(Highest(set))) {
         const int to = Highest(set);
@@ -199,7 +200,11 @@ void TChessEngine::Generate() {
       } else {
         const bool diagonal = diagonalSliders & bit, straight = straightSliders & bit;
         unsigned directions = (diagonal ? 0xA5u : 0u) | (straight ? 0x5Au : 0u);
-        for (; directions; directions &= directions - 1) slide(i, std::countr_zero(directions));
+        const TBitboard reach = ((diagonal ? BishopAttacks(i, occupied) : 0) |
+                                 (straight ? RookAttacks(i, occupied) : 0)) &
+                                ~own;
+        for (; directions; directions &= directions - 1)
+          slide(i, std::countr_zero(directions), reach);
       }
     }
   }

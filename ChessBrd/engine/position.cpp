@@ -201,11 +201,11 @@ void TChessEngine::SetChecks(TNodeInfo& info, TBitboard checkers) const {
     info.Evasions = 0;
     if (!(info.Checkers & (info.Checkers - 1))) {
       // One checker: take it, or, if it slides, step between.
+      // The squares between are none for a checker off the king's lines
+      // (the empty ninth direction) or next to it.
       const int checker = Lowest(info.Checkers);
-      info.Evasions = info.Checkers;
-      for (int d = 0; d < 8; ++d)
-        if (kAttacks.Ray[d][info.King] & info.Checkers)
-          info.Evasions |= kAttacks.Ray[d][info.King] ^ kAttacks.Ray[d][checker] ^ info.Checkers;
+      const int d = kAttacks.Direction[info.King][checker];
+      info.Evasions = info.Checkers | (kAttacks.Ray[d][info.King] ^ kAttacks.Ray[d][checker] ^ info.Checkers);
     }
   }
   info.Known = kChecksKnown;
@@ -219,17 +219,23 @@ void TChessEngine::FindPins(TNodeInfo& info) const {
     const TBitboard own = FColorBits[FSideToMove];
     const TBitboard occupied = own | FColorBits[FOpponent];
     const TBitboard* enemy = FPieceBits[FOpponent];
-    const TBitboard sliders[2] = {enemy[kBishop] | enemy[kQueen], enemy[kRook] | enemy[kQueen]};
-    const TBitboard reach[2] = {kAttacks.Diagonals[king], kAttacks.Lines[king]};
-    for (int kind = 0; kind < 2; ++kind) {
-      if (!(reach[kind] & sliders[kind])) continue;
-      for (const int d : kind == 0 ? kDiagonalDirections : kLineDirections) {
-        if (!(kAttacks.Ray[d][king] & sliders[kind])) continue;
-        const int shield = Nearest(d, kAttacks.Ray[d][king] & occupied);
-        if (!(own & Bit(shield))) continue;
-        const TBitboard beyond = kAttacks.Ray[d][shield] & occupied;
-        if (beyond && (sliders[kind] & Bit(Nearest(d, beyond)))) info.Pinned |= Bit(shield);
+    const TBitboard diagonal = enemy[kBishop] | enemy[kQueen];
+    const TBitboard straight = enemy[kRook] | enemy[kQueen];
+    // A slider seen through one own piece nearest the king pins it.
+    const auto pinned = [&](TBitboard reach, TBitboard through, TBitboard sliders) {
+      for (TBitboard pinners = through & ~reach & sliders; pinners; pinners &= pinners - 1) {
+        const int pinner = Lowest(pinners);
+        const int d = kAttacks.Direction[king][pinner];
+        info.Pinned |= kAttacks.Ray[d][king] & ~kAttacks.Ray[d][pinner] & own;
       }
+    };
+    if (kAttacks.Diagonals[king] & diagonal) {
+      const TBitboard reach = BishopAttacks(king, occupied);
+      pinned(reach, BishopAttacks(king, occupied & ~(reach & own)), diagonal);
+    }
+    if (kAttacks.Lines[king] & straight) {
+      const TBitboard reach = RookAttacks(king, occupied);
+      pinned(reach, RookAttacks(king, occupied & ~(reach & own)), straight);
     }
   }
   info.Known |= kPinsKnown;

@@ -115,24 +115,31 @@ TEST(MoveGeneration, CaptureListIsTheFullListFilteredAlongRandomGames) {
   EXPECT_GT(slidersTakingTwice, 500);
 }
 
-// A slider's attacks along its lines, found by multiplication, are exactly
-// the squares its directions walk to.
-TEST(LineAttacks, AgreeWithTheWalksOfTheirDirections) {
+// A slider's attacks looked up whole are the squares its directions walk
+// to, for every occupancy of every square's blocking squares (which checks
+// every multiplier), whatever stands on the other squares.
+TEST(SliderAttacks, AgreeWithTheWalksOfTheirDirectionsForEveryBlockingOccupancy) {
   const unsigned seed = 7;
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937_64 random(seed);
-  for (int n = 0; n < 64 * 500; ++n) {
-    const int square = n % 64;
-    // Sparse and dense boards alike.
-    TBitboard occupied = random() & random();
-    if (n & 64) occupied &= random();
-    if (n & 128) occupied |= random();
-    TBitboard diagonal = 0, straight = 0;
-    for (const int d : kDiagonalDirections) diagonal |= RayAttacks(d, square, occupied);
-    for (const int d : kLineDirections) straight |= RayAttacks(d, square, occupied);
-    ASSERT_EQ(BishopAttacks(square, occupied), diagonal) << square << " " << occupied;
-    ASSERT_EQ(RookAttacks(square, occupied), straight) << square << " " << occupied;
+  int checked = 0;
+  for (int square = 0; square < 64; ++square) {
+    for (const bool bishop : {true, false}) {
+      const auto& directions = bishop ? kDiagonalDirections : kLineDirections;
+      const TBitboard blockers = SliderBlockers(square, directions);
+      TBitboard subset = 0;
+      do {
+        const TBitboard occupied = subset | (random() & ~blockers);
+        const TBitboard expected = WalkAttacks(square, subset, directions);
+        ASSERT_EQ(bishop ? BishopAttacks(square, occupied) : RookAttacks(square, occupied),
+                  expected)
+            << (bishop ? "bishop on " : "rook on ") << square << ", occupied " << occupied;
+        ++checked;
+        subset = (subset - blockers) & blockers;
+      } while (subset);
+    }
   }
+  EXPECT_EQ(checked, 5248 + 102400);
 }
 
 struct TScoreCase {
