@@ -105,8 +105,8 @@ int TChessEngine::CountMoves() const {
 // between. Returns false when the side to move has more than one king
 // (only from a set-up position), where a king's move is judged by the
 // first king alone.
-bool TChessEngine::Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves,
-                            int& kingCount) const {
+bool TChessEngine::Evasions(TMoveEntry* moves, int& movesCount, TMoveEntry* kingMoves,
+                            int& kingMovesCount) const {
   const int side = FSideToMove, opponent = FOpponent;
   const TBitboard* mine = FPieceBits[side];
   if (CountFew(mine[kKing]) != 1) return false;
@@ -114,7 +114,14 @@ bool TChessEngine::Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves
   const TBitboard occupied = own | enemy;
   const TNodeInfo& info = Pins();
   const int king = info.King;
-  count = kingCount = 0;
+  // Counted here, not through the references, which the compiler must
+  // otherwise write back after every entry.
+  int count = 0, kingCount = 0;
+  const auto done = [&] {
+    movesCount = count;
+    kingMovesCount = kingCount;
+    return true;
+  };
   auto add = [&](int from, int to, int promotion, int flags, std::int32_t score) {
     moves[count++] = TMoveEntry{MakeMoveValue(from, to, promotion, flags), score};
   };
@@ -129,7 +136,7 @@ bool TChessEngine::Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves
                                         capture ? captureScore(king, to) : FHistoryScore[king][to]};
   }
   // Against a double check only the king moves.
-  if (info.Checkers & (info.Checkers - 1)) return true;
+  if (info.Checkers & (info.Checkers - 1)) return done();
 
   const TBitboard free = own & ~info.Pinned & ~mine[kKing];
   const TBitboard diagonal = (mine[kBishop] | mine[kQueen]) & free;
@@ -189,7 +196,7 @@ bool TChessEngine::Evasions(TMoveEntry* moves, int& count, TMoveEntry* kingMoves
       if (SafeAfter(move)) moves[count++] = TMoveEntry{move, captureScore(from[k], e)};
     }
   }
-  return true;
+  return done();
 }
 
 // The legal moves are picked by score, so the next is the one legal move
