@@ -199,6 +199,15 @@ class TChessEngine {
   // them; false when only the picking itself can tell that order.
   static constexpr int kMaxListedEvasions = 64;
   bool ListEvasions(TEvasionOrder& order, TMoveEntry* rest, int& count);
+  // For the legal moves left that all score 0 and tie: their places in the
+  // list GenerateMoves would write, found without writing it, and sorted by
+  // them when every one stands beyond the entries that score more (false
+  // when one does not).
+  bool OrderZeroTie(TMoveEntry* tied, int count) const;
+  // The number of entries scoring above 0 in the list GenerateMoves would
+  // write here, and the places there of these quiet moves (no capture,
+  // promotion or castling), counted without writing it.
+  int ListCensus(const std::uint32_t* quiet, int count, int* places) const;
 
   // Evaluation.
   void BuildPieceSquare();
@@ -344,8 +353,12 @@ class TChessEngine {
   std::int32_t FHistoryTop = 0;
   static constexpr std::int32_t kLowestCaptureScore =
       kCaptureScore + 10 * engine::kPawn - engine::kKing;
+  // For each from-square, the to-squares whose history score is above 0.
+  std::uint64_t FHistoryTargets[64];
   void AddHistory(std::uint32_t move, std::int32_t depth) {
-    const std::int32_t score = FHistoryScore[engine::MoveFrom(move)][engine::MoveTo(move)] += depth;
+    const int from = engine::MoveFrom(move), to = engine::MoveTo(move);
+    const std::int32_t score = FHistoryScore[from][to] += depth;
+    FHistoryTargets[from] |= std::uint64_t(1) << to;
     if (score > FHistoryTop) FHistoryTop = score;
   }
   TUndoRecord FUndoStack[kMaxPly];

@@ -294,10 +294,27 @@ bool TChessEngine::ListEvasions(TEvasionOrder& order, TMoveEntry* rest, int& cou
   JudgeKingSteps(order);
   for (int k = 0; k < order.KingCount; ++k)
     if (order.KingMoves[k].Score >= 0) rest[count++] = order.KingMoves[k];
-  // The other pieces' moves stood where the list now goes.
-  GenerateMoves();
   for (int k = 1; k < count; ++k)
     for (int j = k; j > 0 && rest[j].Score > rest[j - 1].Score; --j) std::swap(rest[j], rest[j - 1]);
+  // Mostly the only tie is of quiet moves without history, the last ones:
+  // their places are counted without the list, which then stays unwritten
+  // (and uncounted, as after the moves given before the tie).
+  int tieStart = count;
+  for (int k = 1; k < count; ++k)
+    if (rest[k].Score == rest[k - 1].Score) {
+      tieStart = k - 1;
+      break;
+    }
+  if (tieStart < count && rest[tieStart].Score == 0) {
+    if (OrderZeroTie(rest + tieStart, count - tieStart)) {
+      EndList(FPlyStart[FPly] + kMoveReserve, true);
+      return true;
+    }
+    GenerateMoves();
+    return false;
+  }
+  // The other pieces' moves stood where the list now goes.
+  GenerateMoves();
   const TMoveEntry* list = FMoveStack + FPlyStart[FPly];
   const int length = FPlyEnd[FPly] - FPlyStart[FPly];
   for (int first = 0; first < count;) {
@@ -323,4 +340,117 @@ bool TChessEngine::ListEvasions(TEvasionOrder& order, TMoveEntry* rest, int& cou
     first = last;
   }
   return true;
+}
+
+bool TChessEngine::OrderZeroTie(TMoveEntry* tied, int count) const {
+  std::uint32_t moves[kMaxListedEvasions] = {};
+  int place[kMaxListedEvasions];
+  for (int k = 0; k < count; ++k) moves[k] = tied[k].Move;
+  const int above = ListCensus(moves, count, place);
+  for (int k = 0; k < count; ++k)
+    if (place[k] < above) return false;
+  for (int k = 1; k < count; ++k)
+    for (int j = k; j > 0 && place[j] < place[j - 1]; --j) {
+      std::swap(tied[j], tied[j - 1]);
+      std::swap(place[j], place[j - 1]);
+    }
+  return true;
+}
+
+// Counted as Generate writes the list: pieces square by square, each
+// piece's entries in its order, then castling and en passant.
+int TChessEngine::ListCensus(const std::uint32_t* quiet, int count, int* place) const {
+  const int side = FSideToMove;
+  const TBitboard own = FColorBits[side], enemy = FColorBits[FOpponent];
+  const TBitboard occupied = own | enemy;
+  const TBitboard* mine = FPieceBits[side];
+  TBitboard tiedFrom = 0;
+  for (int k = 0; k < count; ++k) tiedFrom |= Bit(MoveFrom(quiet[k]));
+  int before = 0, above = 0;
+  for (TBitboard pieces = own; pieces; pieces &= pieces - 1) {
+    const int i = Lowest(pieces);
+    const TBitboard bit = Bit(i);
+    const TBitboard scoring = enemy | FHistoryTargets[i];
+    int entries = 0;
+    if (mine[kPawn] & bit) {
+      // A pawn on its last rank has none; a promotion is four entries, all
+      // scoring; a quiet step or double step scores by its history.
+      if (side == kWhite ? i <= 7 : i >= 56) continue;
+      const int forward = side == kWhite ? -8 : 8;
+      const bool promoting = side == kWhite ? i <= 15 : i >= 48;
+      const int left = side == kWhite ? i - 9 : i + 7, right = side == kWhite ? i - 7 : i + 9;
+      const int takes = (FileOf(i) != 0 && ((enemy >> left) & 1)) +
+                        (FileOf(i) != 7 && ((enemy >> right) & 1));
+      const int step = i + forward;
+      const bool steps = !((occupied >> step) & 1);
+      const bool home = side == kWhite ? i >= 48 : i <= 15;
+      const bool twice = steps && home && !((occupied >> (step + forward)) & 1);
+      if (promoting) {
+        entries = 4 * (takes + steps);
+        above += entries;
+      } else {
+        entries = takes + steps + twice;
+        above += takes + (steps && ((scoring >> step) & 1)) +
+                 (twice && ((scoring >> (step + forward)) & 1));
+        if (tiedFrom & bit)
+          for (int k = 0; k < count; ++k)
+            if (MoveFrom(quiet[k]) == i) place[k] = before + takes + (MoveTo(quiet[k]) != step);
+      }
+    } else {
+      const bool knight = mine[kKnight] & bit, king = mine[kKing] & bit;
+      TBitboard targets;
+      if (knight)
+        targets = kAttacks.Knight[i];
+      else if (king)
+        targets = kAttacks.King[i];
+      else
+        targets = (((mine[kBishop] | mine[kQueen]) & bit) ? BishopAttacks(i, occupied) : 0) |
+                  (((mine[kRook] | mine[kQueen]) & bit) ? RookAttacks(i, occupied) : 0);
+      targets &= ~own;
+      entries = Count(targets);
+      above += Count(targets & scoring);
+      if (tiedFrom & bit) {
+        for (int k = 0; k < count; ++k) {
+          if (MoveFrom(quiet[k]) != i) continue;
+          const int to = MoveTo(quiet[k]);
+          int within;
+          if (knight || king) {
+            // Ascending, which is the order of their steps.
+            within = Count(targets & (Bit(to) - 1));
+          } else {
+            // Direction by direction, each walked outward.
+            const int d = kAttacks.Direction[i][to];
+            TBitboard earlier = 0;
+            for (int e = 0; e < d; ++e) earlier |= kAttacks.Ray[e][i];
+            within = Count(targets & earlier) + Count(kAttacks.Ray[d][i] & ~kAttacks.Ray[d][to]) - 1;
+          }
+          place[k] = before + within;
+        }
+      }
+    }
+    before += entries;
+  }
+  // Castling scores by its history, en passant as a capture; both come
+  // after every piece.
+  const TBitboard kings = mine[kKing], rooks = mine[kRook];
+  const auto castling = [&](int right, int king, int rook, int to) {
+    if ((FCastleRights & right) && (kings & Bit(king)) && (rooks & Bit(rook)))
+      above += FHistoryScore[king][to] > 0;
+  };
+  if (side == kWhite) {
+    castling(kWhiteShort, 60, 63, 62);
+    castling(kWhiteLong, 60, 56, 58);
+  } else {
+    castling(kBlackShort, 4, 7, 6);
+    castling(kBlackLong, 4, 0, 2);
+  }
+  if (FEpSquare != -1) {
+    const int e = FEpSquare;
+    const TBitboard pawns = mine[kPawn];
+    if (side == kWhite)
+      above += (FileOf(e) != 0 && (pawns & Bit(e + 7))) + (FileOf(e) != 7 && (pawns & Bit(e + 9)));
+    else
+      above += (FileOf(e) != 0 && (pawns & Bit(e - 9))) + (FileOf(e) != 7 && (pawns & Bit(e - 7)));
+  }
+  return above;
 }

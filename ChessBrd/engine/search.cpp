@@ -75,6 +75,7 @@ void TChessEngine::Search(const TSearchLimits& limits) {
   LoadPosition();
   BuildPieceSquare();
   std::memset(FHistoryScore, 0, sizeof FHistoryScore);
+  std::memset(FHistoryTargets, 0, sizeof FHistoryTargets);
   FHistoryTop = 0;
   FFollowBestLine = true;
   FNodes = 0;

@@ -16,6 +16,7 @@ TChessEngine::TChessEngine() {
   std::memset(FPlyStart, 0, sizeof FPlyStart);
   std::memset(FPlyEnd, 0, sizeof FPlyEnd);
   std::memset(FHistoryScore, 0, sizeof FHistoryScore);
+  std::memset(FHistoryTargets, 0, sizeof FHistoryTargets);
   std::fill(std::begin(FUndoStack), std::end(FUndoStack), TUndoRecord{});
   std::memset(FBestLine, 0, sizeof FBestLine);
   std::memset(FBestLineLength, 0, sizeof FBestLineLength);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <random>
 
 #include "tests/engine/enginefixture.h"
@@ -113,6 +114,53 @@ TEST(MoveGeneration, CaptureListIsTheFullListFilteredAlongRandomGames) {
   }
   EXPECT_GT(compared, 5000);
   EXPECT_GT(slidersTakingTwice, 500);
+}
+
+// What a node in check counts instead of writing its list: the entries
+// scoring above 0, and the places of the quiet moves, along random games
+// with history scores from searches now and then, in and out of check.
+TEST(MoveGeneration, ListCensusGivesTheWrittenListsPlacesAndScoringEntries) {
+  const unsigned seed = 31;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const std::string_view fens[] = {
+      kStartFen, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"};
+  int positions = 0, withHistory = 0;
+  TEngineUnderTest e;
+  for (int game = 0; game < 120; ++game) {
+    const std::string_view fen = fens[game % 4];
+    if (game % 3 == 0) e.Search(fen, 3);
+    e.Load(fen);
+    for (int ply = 0; ply < 50; ++ply) {
+      e->GenerateMoves();
+      const int start = e->PlyStart(e->Ply()), end = e->PlyEnd(e->Ply());
+      std::vector<std::uint32_t> quiet;
+      std::vector<int> expected;
+      int above = 0;
+      for (int i = start; i < end; ++i) {
+        const TChessEngine::TMoveEntry& entry = e->MoveEntry(i);
+        above += entry.Score > 0;
+        if (!(MoveFlags(entry.Move) & (kCapture | kPromotion | kCastling)) &&
+            quiet.size() < TChessEngine::kMaxListedEvasions) {
+          quiet.push_back(entry.Move);
+          expected.push_back(i - start);
+          withHistory += entry.Score > 0;
+        }
+      }
+      std::vector<int> places(quiet.size());
+      ASSERT_EQ(e->ListCensus(quiet.data(), int(quiet.size()), places.data()), above)
+          << fen << " game " << game << " ply " << ply;
+      ASSERT_EQ(places, expected) << fen << " game " << game << " ply " << ply;
+      ++positions;
+      const std::vector<std::uint32_t> legal = e.LegalMoves();
+      if (legal.empty()) break;
+      ASSERT_TRUE(e->PlayMove(legal[random() % legal.size()]));
+    }
+  }
+  EXPECT_GT(positions, 4000);
+  EXPECT_GT(withHistory, 1000);
 }
 
 // A slider's attacks looked up whole are the squares its directions walk
@@ -326,7 +374,7 @@ namespace {
 TEST(Evasions, AgreeWithTheWholeList) {
   std::mt19937 random(21);
   int checked = 0, plainToTheEnd = 0, plainBeyondTheFirst = 0;
-  int tiesOrdered = 0, tiesLeftToThePicking = 0;
+  int tiesOrdered = 0, tiesOrderedUncounted = 0, tiesLeftToThePicking = 0;
   TEngineUnderTest e;
   for (int game = 0; game < 2000 && checked < 1500; ++game) {
     // Now and then a search, for history scores in the list.
@@ -395,22 +443,30 @@ TEST(Evasions, AgreeWithTheWholeList) {
           ++given;
         }
         if (given >= 2) ++plainBeyondTheFirst;
-        // At a tie the rest comes from the list, in the picking's order
-        // when the places tell it, and written as GenerateMoves writes it.
+        // At a tie the rest comes in the picking's order when the places
+        // tell it, counted without the list for a tie of moves scoring 0,
+        // from the list otherwise; when only the picking tells, the list
+        // is written as GenerateMoves writes it.
         if (move == ~std::uint32_t(0)) {
           TChessEngine::TMoveEntry rest[TChessEngine::kMaxListedEvasions];
           int count = 0;
           const bool ordered = e->ListEvasions(order, rest, count);
           ASSERT_EQ(given + count, picked.size());
-          std::vector<std::uint32_t> written;
-          for (int i = e->PlyStart(e->Ply()); i < e->PlyEnd(e->Ply()); ++i)
-            written.push_back(e->MoveEntry(i).Move);
-          std::vector<std::uint32_t> generated(whole.size());
-          std::transform(whole.begin(), whole.end(), generated.begin(),
-                         [](const TChessEngine::TMoveEntry& entry) { return entry.Move; });
-          ASSERT_EQ(written, generated);
+          const int start = e->PlyStart(e->Ply()), end = e->PlyEnd(e->Ply());
+          const bool written = end - start != TChessEngine::kMoveReserve;
+          if (!ordered) {
+            ASSERT_TRUE(written);
+          }
+          if (written) {
+            std::vector<std::uint32_t> list;
+            for (int i = start; i < end; ++i) list.push_back(e->MoveEntry(i).Move);
+            std::vector<std::uint32_t> generated(whole.size());
+            std::transform(whole.begin(), whole.end(), generated.begin(),
+                           [](const TChessEngine::TMoveEntry& entry) { return entry.Move; });
+            ASSERT_EQ(list, generated);
+          }
           if (ordered) {
-            ++tiesOrdered;
+            ++(written ? tiesOrdered : tiesOrderedUncounted);
             for (int k = 0; k < count; ++k)
               EXPECT_EQ(rest[k].Move, picked[given + k]) << MoveToText(rest[k].Move) << " at " << k;
           } else {
@@ -425,8 +481,11 @@ TEST(Evasions, AgreeWithTheWholeList) {
   // Both shortcuts were walked, not only the ties, and ties of both kinds.
   EXPECT_GT(plainToTheEnd, 100);
   EXPECT_GT(plainBeyondTheFirst, 100);
-  EXPECT_GT(tiesOrdered, 100);
+  EXPECT_GT(tiesOrdered, 10);
+  EXPECT_GT(tiesOrderedUncounted, 100);
   EXPECT_GT(tiesLeftToThePicking, 10);
+  std::cout << "ties ordered " << tiesOrdered << ", without the list " << tiesOrderedUncounted
+            << ", left " << tiesLeftToThePicking << std::endl;
 }
 
 }  // namespace
