@@ -76,6 +76,19 @@ TEST(MoveGeneration, CaptureListIsTheFullListFilteredToCapturesAndPromotions) {
   }
 }
 
+// Calls check(ply) on each position of a random game from the engine's
+// position, up to plies half-moves or the game's end.
+template <class TCheck>
+void AlongRandomGame(TEngineUnderTest& e, std::mt19937& random, int plies, TCheck check) {
+  for (int ply = 0; ply < plies; ++ply) {
+    check(ply);
+    if (testing::Test::HasFatalFailure()) return;
+    const std::vector<std::uint32_t> legal = e.LegalMoves();
+    if (legal.empty()) return;
+    ASSERT_TRUE(e->PlayMove(legal[random() % legal.size()]));
+  }
+}
+
 // The same along random games: the captures of several sliders in several
 // directions at once, and of queens among many pieces, come up far more
 // often than in any short table of positions.
@@ -90,7 +103,7 @@ TEST(MoveGeneration, CaptureListIsTheFullListFilteredAlongRandomGames) {
     for (int game = 0; game < 40; ++game) {
       TEngineUnderTest e;
       e.Load(fen);
-      for (int ply = 0; ply < 60; ++ply) {
+      AlongRandomGame(e, random, 60, [&](int ply) {
         e->GenerateMoves();
         std::vector<std::string> filtered;
         for (int i = e->PlyStart(e->Ply()); i < e->PlyEnd(e->Ply()); ++i) {
@@ -106,10 +119,7 @@ TEST(MoveGeneration, CaptureListIsTheFullListFilteredAlongRandomGames) {
             const int piece = e->SquarePiece(MoveFrom(e.Find(captures[k])));
             slidersTakingTwice += piece == kBishop || piece == kRook || piece == kQueen;
           }
-        const std::vector<std::uint32_t> legal = e.LegalMoves();
-        if (legal.empty()) break;
-        ASSERT_TRUE(e->PlayMove(legal[random() % legal.size()]));
-      }
+      });
     }
   }
   EXPECT_GT(compared, 5000);
@@ -133,7 +143,7 @@ TEST(MoveGeneration, ListCensusGivesTheWrittenListsPlacesAndScoringEntries) {
     const std::string_view fen = fens[game % 4];
     if (game % 3 == 0) e.Search(fen, 3);
     e.Load(fen);
-    for (int ply = 0; ply < 50; ++ply) {
+    AlongRandomGame(e, random, 50, [&](int ply) {
       e->GenerateMoves();
       const int start = e->PlyStart(e->Ply()), end = e->PlyEnd(e->Ply());
       std::vector<std::uint32_t> quiet;
@@ -154,10 +164,7 @@ TEST(MoveGeneration, ListCensusGivesTheWrittenListsPlacesAndScoringEntries) {
           << fen << " game " << game << " ply " << ply;
       ASSERT_EQ(places, expected) << fen << " game " << game << " ply " << ply;
       ++positions;
-      const std::vector<std::uint32_t> legal = e.LegalMoves();
-      if (legal.empty()) break;
-      ASSERT_TRUE(e->PlayMove(legal[random() % legal.size()]));
-    }
+    });
   }
   EXPECT_GT(positions, 4000);
   EXPECT_GT(withHistory, 1000);
