@@ -272,8 +272,11 @@ class TChessEngine {
   // ply (the position there is restored on the way back). PlayMove judges
   // most moves from it without an attack test.
   struct TNodeInfo {
-    std::uint8_t Known = 0;  // kChecksKnown, kPinsKnown
-    std::int8_t King = -1;   // the first king of the side to move, -1 for none
+    // Not bytes: a store of a byte may alias anything, and making a move
+    // stores Known, after which the compiler would read the whole position
+    // again.
+    std::uint32_t Known = 0;  // kChecksKnown, kPinsKnown
+    std::int32_t King = -1;   // the first king of the side to move, -1 for none
     std::uint64_t Checkers = 0;
     // The squares on which a piece other than the king answers every check:
     // all of them when there is none, none against a double check.
@@ -281,8 +284,8 @@ class TChessEngine {
     // Own pieces that alone shield the king from an enemy slider.
     std::uint64_t Pinned = 0;
   };
-  static constexpr std::uint8_t kChecksKnown = 1;
-  static constexpr std::uint8_t kPinsKnown = 2;
+  static constexpr std::uint32_t kChecksKnown = 1;
+  static constexpr std::uint32_t kPinsKnown = 2;
   const TNodeInfo& Checks() const;
   const TNodeInfo& Pins() const;
   void FindChecks(TNodeInfo& info) const;

@@ -165,7 +165,7 @@ inline const TChessEngine::TNodeInfo& TChessEngine::Checks() const {
     const engine::TBitboard kings = FPieceBits[FSideToMove][engine::kKing];
     const engine::TBitboard checkers = kings ? Attackers(engine::Lowest(kings), FOpponent) : 0;
     if (!checkers) {
-      info.King = kings ? std::int8_t(engine::Lowest(kings)) : std::int8_t(-1);
+      info.King = kings ? engine::Lowest(kings) : -1;
       info.Checkers = 0;
       info.Evasions = ~engine::TBitboard(0);
       info.Known = kChecksKnown;

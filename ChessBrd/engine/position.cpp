@@ -194,7 +194,7 @@ void TChessEngine::FindChecks(TNodeInfo& info) const {
 
 void TChessEngine::SetChecks(TNodeInfo& info, TBitboard checkers) const {
   const TBitboard kings = FPieceBits[FSideToMove][kKing];
-  info.King = kings ? std::int8_t(Lowest(kings)) : std::int8_t(-1);
+  info.King = kings ? Lowest(kings) : -1;
   info.Checkers = checkers;
   info.Evasions = ~TBitboard(0);
   if (info.Checkers) {
