@@ -174,6 +174,11 @@ inline TBitboard RookAttacks(int index, TBitboard occupied) {
   const detail::TSliderLookup& l = detail::kSliderTables.Rook[index];
   return l.Attacks[((occupied & l.Blockers) * l.Multiplier) >> l.Shift];
 }
+// A slider's attacks along the lines of its kind.
+inline TBitboard SliderAttacks(int index, TBitboard occupied, bool diagonal, bool straight) {
+  return (diagonal ? BishopAttacks(index, occupied) : 0) |
+         (straight ? RookAttacks(index, occupied) : 0);
+}
 
 // Squares from which a knight, or a king, reaches a square of the set; the
 // steps go both ways.

@@ -207,7 +207,8 @@ class TChessEngine {
   // The number of entries scoring above 0 in the list GenerateMoves would
   // write here, and the places there of these quiet moves (no capture,
   // promotion or castling), counted without writing it.
-  int ListCensus(const std::uint32_t* quiet, int count, int* places) const;
+  // entries, when given, takes the length of that list.
+  int ListCensus(const std::uint32_t* quiet, int count, int* places, int* entries = nullptr) const;
 
   // Evaluation.
   void BuildPieceSquare();
@@ -255,6 +256,13 @@ class TChessEngine {
   void RefreshPieceSquareSum();
   void MoveRook(int from, int to);
   bool PlayCastling(std::uint32_t move);
+  // The list holds a castling while its right stands and its king and rook
+  // are at home: the board keeps a right when its rook is taken on the
+  // corner, and a set-up position may claim any right.
+  bool CastlingListed(const engine::TCastlingMove& castling) const;
+  // The own pawns that take en passant, lowest square first as the list
+  // has them.
+  std::uint64_t EnPassantTakers() const;
   template <bool kByPins>
   bool Allows(std::uint32_t move) const;
   bool PlayJudgedByPins(std::uint32_t move);

@@ -32,6 +32,15 @@ inline constexpr int kWhiteLong = 2;
 inline constexpr int kBlackShort = 4;
 inline constexpr int kBlackLong = 8;
 
+// The castlings a list can hold, per colour in list order: the right, the
+// king's from- and to-square, and the rook's home square.
+struct TCastlingMove {
+  int Right, KingFrom, KingTo, Rook;
+};
+inline constexpr TCastlingMove kCastlingMoves[2][2] = {
+    {{kWhiteShort, 60, 62, 63}, {kWhiteLong, 60, 58, 56}},
+    {{kBlackShort, 4, 6, 7}, {kBlackLong, 4, 2, 0}}};
+
 // A move is from + 256 * to + 65536 * promotion + 16777216 * flags; the
 // square bytes are indexes 0 (a8) .. 63 (h1).
 constexpr std::uint32_t MakeMoveValue(int from, int to, int promotion, int flags) {

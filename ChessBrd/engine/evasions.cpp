@@ -24,78 +24,12 @@ constexpr int Count(TBitboard set) {
   return int((set * 0x0101010101010101ull) >> 56);
 }
 
-constexpr TBitboard kLastRanks = 0xFF000000000000FFull;
-
 }  // namespace
 
-// The number of entries GenerateMoves writes here, counted as it generates
-// them: pieces square by square, castling by the rights, en passant.
 int TChessEngine::CountMoves() const {
-  const int side = FSideToMove;
-  const TBitboard own = FColorBits[side], enemy = FColorBits[FOpponent];
-  const TBitboard occupied = own | enemy, empty = ~occupied;
-  const TBitboard* mine = FPieceBits[side];
-  int count = 0;
-
-  // Pawns, all at once; one on its last rank moves nowhere, and every move
-  // onto a last rank is four promotions. The double step is open to a pawn
-  // on either of its side's two home ranks (the back rank only in a set-up
-  // position), which single-steps onto the rank behind the fourth or onto
-  // the second.
-  const TBitboard pawns = mine[kPawn];
-  TBitboard left, right, single, twice;
-  if (side == kWhite) {
-    const TBitboard able = pawns & ~0xFFull;
-    left = ((able & kNotFileA) >> 9) & enemy;
-    right = ((able & kNotFileH) >> 7) & enemy;
-    single = (able >> 8) & empty;
-    twice = ((single & 0xFFFF0000000000ull) >> 8) & empty;
-  } else {
-    const TBitboard able = pawns & ~(0xFFull << 56);
-    left = ((able & kNotFileA) << 7) & enemy;
-    right = ((able & kNotFileH) << 9) & enemy;
-    single = (able << 8) & empty;
-    twice = ((single & 0xFFFF00ull) << 8) & empty;
-  }
-  // Captures are few, so are a knight's or a king's steps: counted bit by
-  // bit.
-  count += CountFew(left) + CountFew(right) + Count(single) + Count(twice);
-  if ((left | right | single) & kLastRanks)
-    count += 3 * (CountFew(left & kLastRanks) + CountFew(right & kLastRanks) +
-                  CountFew(single & kLastRanks));
-
-  for (TBitboard set = mine[kKnight]; set; set &= set - 1)
-    count += CountFew(kAttacks.Knight[Lowest(set)] & ~own);
-  for (TBitboard set = mine[kKing]; set; set &= set - 1)
-    count += CountFew(kAttacks.King[Lowest(set)] & ~own);
-  for (TBitboard set = mine[kBishop] | mine[kRook] | mine[kQueen]; set; set &= set - 1) {
-    const int i = Lowest(set);
-    const TBitboard bit = Bit(i);
-    TBitboard reach = 0;
-    if ((mine[kBishop] | mine[kQueen]) & bit) reach |= BishopAttacks(i, occupied);
-    if ((mine[kRook] | mine[kQueen]) & bit) reach |= RookAttacks(i, occupied);
-    count += Count(reach & ~own);
-  }
-
-  const TBitboard kings = mine[kKing], rooks = mine[kRook];
-  if (side == kWhite) {
-    count += (FCastleRights & kWhiteShort) && (kings & Bit(60)) && (rooks & Bit(63));
-    count += (FCastleRights & kWhiteLong) && (kings & Bit(60)) && (rooks & Bit(56));
-  } else {
-    count += (FCastleRights & kBlackShort) && (kings & Bit(4)) && (rooks & Bit(7));
-    count += (FCastleRights & kBlackLong) && (kings & Bit(4)) && (rooks & Bit(0));
-  }
-  if (FEpSquare != -1) {
-    const int e = FEpSquare;
-    if (side == kWhite) {
-      count += FileOf(e) != 0 && (pawns & Bit(e + 7));
-      count += FileOf(e) != 7 && (pawns & Bit(e + 9));
-    } else {
-      count += FileOf(e) != 0 && (pawns & Bit(e - 9));
-      count += FileOf(e) != 7 && (pawns & Bit(e - 7));
-    }
-  }
-  return count;
+  int entries = 0;
+  ListCensus(nullptr, 0, nullptr, &entries);
+  return entries;
 }
 
 // The moves PlayMove takes here, in check, each with its list score: those
@@ -185,16 +119,10 @@ bool TChessEngine::Evasions(TMoveEntry* moves, int& movesCount, TMoveEntry* king
     }
   }
   // En passant, judged as PlayMove judges it.
-  if (FEpSquare != -1) {
-    const int e = FEpSquare;
-    const TBitboard all = mine[kPawn];
-    const int from[2] = {side == kWhite ? e + 7 : e - 9, side == kWhite ? e + 9 : e - 7};
-    const bool file[2] = {FileOf(e) != 0, FileOf(e) != 7};
-    for (int k = 0; k < 2; ++k) {
-      if (!file[k] || !(all & Bit(from[k]))) continue;
-      const std::uint32_t move = MakeMoveValue(from[k], e, 0, kCapture | kEnPassant | kPawnMove);
-      if (SafeAfter(move)) moves[count++] = TMoveEntry{move, captureScore(from[k], e)};
-    }
+  for (TBitboard takers = EnPassantTakers(); takers; takers &= takers - 1) {
+    const int from = Lowest(takers);
+    const std::uint32_t move = MakeMoveValue(from, FEpSquare, 0, kCapture | kEnPassant | kPawnMove);
+    if (SafeAfter(move)) moves[count++] = TMoveEntry{move, captureScore(from, FEpSquare)};
   }
   return done();
 }
@@ -359,7 +287,8 @@ bool TChessEngine::OrderZeroTie(TMoveEntry* tied, int count) const {
 
 // Counted as Generate writes the list: pieces square by square, each
 // piece's entries in its order, then castling and en passant.
-int TChessEngine::ListCensus(const std::uint32_t* quiet, int count, int* place) const {
+int TChessEngine::ListCensus(const std::uint32_t* quiet, int count, int* place,
+                             int* entriesOfList) const {
   const int side = FSideToMove;
   const TBitboard own = FColorBits[side], enemy = FColorBits[FOpponent];
   const TBitboard occupied = own | enemy;
@@ -404,8 +333,8 @@ int TChessEngine::ListCensus(const std::uint32_t* quiet, int count, int* place) 
       else if (king)
         targets = kAttacks.King[i];
       else
-        targets = (((mine[kBishop] | mine[kQueen]) & bit) ? BishopAttacks(i, occupied) : 0) |
-                  (((mine[kRook] | mine[kQueen]) & bit) ? RookAttacks(i, occupied) : 0);
+        targets = SliderAttacks(i, occupied, (mine[kBishop] | mine[kQueen]) & bit,
+                              (mine[kRook] | mine[kQueen]) & bit);
       targets &= ~own;
       entries = Count(targets);
       above += Count(targets & scoring);
@@ -432,25 +361,14 @@ int TChessEngine::ListCensus(const std::uint32_t* quiet, int count, int* place) 
   }
   // Castling scores by its history, en passant as a capture; both come
   // after every piece.
-  const TBitboard kings = mine[kKing], rooks = mine[kRook];
-  const auto castling = [&](int right, int king, int rook, int to) {
-    if ((FCastleRights & right) && (kings & Bit(king)) && (rooks & Bit(rook)))
-      above += FHistoryScore[king][to] > 0;
-  };
-  if (side == kWhite) {
-    castling(kWhiteShort, 60, 63, 62);
-    castling(kWhiteLong, 60, 56, 58);
-  } else {
-    castling(kBlackShort, 4, 7, 6);
-    castling(kBlackLong, 4, 0, 2);
-  }
-  if (FEpSquare != -1) {
-    const int e = FEpSquare;
-    const TBitboard pawns = mine[kPawn];
-    if (side == kWhite)
-      above += (FileOf(e) != 0 && (pawns & Bit(e + 7))) + (FileOf(e) != 7 && (pawns & Bit(e + 9)));
-    else
-      above += (FileOf(e) != 0 && (pawns & Bit(e - 9))) + (FileOf(e) != 7 && (pawns & Bit(e - 7)));
-  }
+  for (const TCastlingMove& castling : kCastlingMoves[side])
+    if (CastlingListed(castling)) {
+      ++before;
+      above += FHistoryScore[castling.KingFrom][castling.KingTo] > 0;
+    }
+  const int takers = CountFew(EnPassantTakers());
+  before += takers;
+  above += takers;
+  if (entriesOfList) *entriesOfList = before;
   return above;
 }

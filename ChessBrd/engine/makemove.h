@@ -150,6 +150,19 @@ TQ_ENGINE_HOT void TChessEngine::UnplayMove() {
   if (flags & (kCastling | kEnPassant)) UnplaySpecial(move);
 }
 
+inline bool TChessEngine::CastlingListed(const engine::TCastlingMove& castling) const {
+  using namespace engine;
+  const TBitboard* mine = FPieceBits[FSideToMove];
+  return (FCastleRights & castling.Right) && (mine[kKing] & Bit(castling.KingFrom)) &&
+         (mine[kRook] & Bit(castling.Rook));
+}
+
+inline std::uint64_t TChessEngine::EnPassantTakers() const {
+  using namespace engine;
+  return FEpSquare == -1 ? 0
+                         : kAttacks.PawnAttackers[FSideToMove][FEpSquare] & FPieceBits[FSideToMove][kPawn];
+}
+
 // The first king of the colour from index 0 upward, as a scan would find it
 // on a board with several.
 inline bool TChessEngine::KingAttacked(int colour) const {

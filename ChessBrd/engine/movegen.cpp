@@ -200,45 +200,20 @@ void TChessEngine::Generate() {
       } else {
         const bool diagonal = diagonalSliders & bit, straight = straightSliders & bit;
         unsigned directions = (diagonal ? 0xA5u : 0u) | (straight ? 0x5Au : 0u);
-        const TBitboard reach = ((diagonal ? BishopAttacks(i, occupied) : 0) |
-                                 (straight ? RookAttacks(i, occupied) : 0)) &
-                                ~own;
+        const TBitboard reach = SliderAttacks(i, occupied, diagonal, straight) & ~own;
         for (; directions; directions &= directions - 1)
           slide(i, std::countr_zero(directions), reach);
       }
     }
   }
 
-  if constexpr (!kCapturesOnly) {
-    // The board keeps a right when its rook is taken on the corner, and a
-    // set-up position may claim any right: castle only with the king and
-    // the rook on their home squares, or the rook's move would invent a
-    // piece.
-    const TBitboard kings = FPieceBits[side][kKing], rooks = FPieceBits[side][kRook];
-    if (side == kWhite) {
-      if ((FCastleRights & kWhiteShort) && (kings & Bit(60)) && (rooks & Bit(63)))
-        rare(&TChessEngine::AddMove, 60, 62, 2);
-      if ((FCastleRights & kWhiteLong) && (kings & Bit(60)) && (rooks & Bit(56)))
-        rare(&TChessEngine::AddMove, 60, 58, 2);
-    } else {
-      if ((FCastleRights & kBlackShort) && (kings & Bit(4)) && (rooks & Bit(7)))
-        rare(&TChessEngine::AddMove, 4, 6, 2);
-      if ((FCastleRights & kBlackLong) && (kings & Bit(4)) && (rooks & Bit(0)))
-        rare(&TChessEngine::AddMove, 4, 2, 2);
-    }
-  }
+  if constexpr (!kCapturesOnly)
+    for (const TCastlingMove& castling : kCastlingMoves[side])
+      if (CastlingListed(castling))
+        rare(&TChessEngine::AddMove, castling.KingFrom, castling.KingTo, 2);
 
-  if (FEpSquare != -1) {
-    const int e = FEpSquare;
-    const TBitboard pawns = FPieceBits[side][kPawn];
-    if (side == kWhite) {
-      if (FileOf(e) != 0 && (pawns & Bit(e + 7))) rare(&TChessEngine::AddMove, e + 7, e, 21);
-      if (FileOf(e) != 7 && (pawns & Bit(e + 9))) rare(&TChessEngine::AddMove, e + 9, e, 21);
-    } else {
-      if (FileOf(e) != 0 && (pawns & Bit(e - 9))) rare(&TChessEngine::AddMove, e - 9, e, 21);
-      if (FileOf(e) != 7 && (pawns & Bit(e - 7))) rare(&TChessEngine::AddMove, e - 7, e, 21);
-    }
-  }
+  for (TBitboard takers = EnPassantTakers(); takers; takers &= takers - 1)
+    rare(&TChessEngine::AddMove, Lowest(takers), FEpSquare, 21);
 
   EndList(end, false);
 }
