@@ -259,7 +259,7 @@ class TChessEngine {
   // The list holds a castling while its right stands and its king and rook
   // are at home: the board keeps a right when its rook is taken on the
   // corner, and a set-up position may claim any right.
-  bool CastlingListed(const engine::TCastlingMove& castling) const;
+  bool CastlingListed(int side, const engine::TCastlingMove& castling) const;
   // The own pawns that take en passant, lowest square first as the list
   // has them.
   std::uint64_t EnPassantTakers() const;

@@ -362,7 +362,7 @@ int TChessEngine::ListCensus(const std::uint32_t* quiet, int count, int* place,
   // Castling scores by its history, en passant as a capture; both come
   // after every piece.
   for (const TCastlingMove& castling : kCastlingMoves[side])
-    if (CastlingListed(castling)) {
+    if (CastlingListed(side, castling)) {
       ++before;
       above += FHistoryScore[castling.KingFrom][castling.KingTo] > 0;
     }

@@ -150,9 +150,11 @@ TQ_ENGINE_HOT void TChessEngine::UnplayMove() {
   if (flags & (kCastling | kEnPassant)) UnplaySpecial(move);
 }
 
-inline bool TChessEngine::CastlingListed(const engine::TCastlingMove& castling) const {
+// The side is given: a caller writing its list would otherwise read the
+// side to move again after every entry, which may alias it.
+inline bool TChessEngine::CastlingListed(int side, const engine::TCastlingMove& castling) const {
   using namespace engine;
-  const TBitboard* mine = FPieceBits[FSideToMove];
+  const TBitboard* mine = FPieceBits[side];
   return (FCastleRights & castling.Right) && (mine[kKing] & Bit(castling.KingFrom)) &&
          (mine[kRook] & Bit(castling.Rook));
 }

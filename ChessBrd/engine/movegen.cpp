@@ -209,7 +209,7 @@ void TChessEngine::Generate() {
 
   if constexpr (!kCapturesOnly)
     for (const TCastlingMove& castling : kCastlingMoves[side])
-      if (CastlingListed(castling))
+      if (CastlingListed(side, castling))
         rare(&TChessEngine::AddMove, castling.KingFrom, castling.KingTo, 2);
 
   for (TBitboard takers = EnPassantTakers(); takers; takers &= takers - 1)
