@@ -251,7 +251,7 @@ class TChessEngine {
   bool RootMoveAllowed(std::uint32_t move) const;
   void StartRootMove(std::uint32_t move);
   void FinishRootMove(std::uint32_t move, std::int32_t score);
-  template <bool kCapturesOnly>
+  template <bool kCapturesOnly, int kSide>
   void Generate();
   void RefreshPieceSquareSum();
   void MoveRook(int from, int to);

@@ -39,19 +39,27 @@ void TChessEngine::AddPromotions(int from, int to, int flags) {
   }
 }
 
+// One copy per side: the side to move changes at every ply, and a test of
+// it in the pawn and capture code is a jump the processor often mispredicts.
 void TChessEngine::GenerateMoves() {
-  Generate<false>();
+  if (FSideToMove == kWhite)
+    Generate<false, kWhite>();
+  else
+    Generate<false, kBlack>();
 }
 
 void TChessEngine::GenerateCaptures() {
-  Generate<true>();
+  if (FSideToMove == kWhite)
+    Generate<true, kWhite>();
+  else
+    Generate<true, kBlack>();
 }
 
 // One body for both lists, so that they cannot drift apart. The common moves
 // are appended as AddMove would, with the end of the list kept in a register.
-template <bool kCapturesOnly>
+template <bool kCapturesOnly, int kSide>
 void TChessEngine::Generate() {
-  const int side = FSideToMove, opponent = FOpponent;
+  constexpr int side = kSide, opponent = 1 - kSide;
   const TBitboard own = FColorBits[side], enemy = FColorBits[opponent];
   const TBitboard occupied = own | enemy;
   int end = FPlyStart[FPly];
