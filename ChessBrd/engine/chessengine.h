@@ -142,7 +142,12 @@ class TChessEngine {
   void GenerateCaptures();
   void AddMove(int from, int to, int flags);
   void AddPromotions(int from, int to, int flags);
+  // The hot callers name the side that moves (kSide kWhite or kBlack),
+  // which saves reading it and turns its square sets into fixed places;
+  // -1 reads it.
+  template <int kSide = -1>
   bool PlayMove(std::uint32_t move);
+  template <int kSide = -1>
   void UnplayMove();
   bool KingAttacked(int colour) const;
   bool SquareAttacked(int index, int byColour) const;
@@ -151,11 +156,21 @@ class TChessEngine {
   std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   std::int32_t FullWidth(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   std::int32_t CaptureSearch(std::int32_t alpha, std::int32_t beta);
+  template <int kSide>
   std::int32_t CaptureSearchInCheck(std::int32_t alpha, std::int32_t beta);
   std::int32_t CaptureNode(std::int32_t alpha, std::int32_t beta);
+  template <int kSide>
+  std::int32_t CaptureNodeOf(std::int32_t alpha, std::int32_t beta);
   std::int32_t AlphaBetaNode(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
+  template <int kSide>
+  std::int32_t AlphaBetaNodeOf(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
+  template <int kSide>
+  std::int32_t FullWidthOf(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
+  template <int kSide>
   std::int32_t CaptureSearchCaptures(std::int32_t alpha, std::int32_t beta);
+  template <int kSide>
   bool ReplyFailsHigh(std::uint32_t move, std::int32_t& alpha, std::int32_t beta);
+  template <int kSide>
   bool EvasionFailsHigh(std::uint32_t move, std::int32_t& alpha, std::int32_t beta);
   void PickBest(int i);
   // The move just searched is the node's best so far: it heads the node's
@@ -212,6 +227,7 @@ class TChessEngine {
 
   // Evaluation.
   void BuildPieceSquare();
+  template <int kSide = -1>
   std::int32_t Evaluate() const;
 
   // Leaf count of the legal move tree below the current position.
@@ -263,11 +279,13 @@ class TChessEngine {
   // The own pawns that take en passant, lowest square first as the list
   // has them.
   std::uint64_t EnPassantTakers() const;
-  template <bool kByPins>
+  template <bool kByPins, int kSide = -1>
   bool Allows(std::uint32_t move) const;
   bool PlayJudgedByPins(std::uint32_t move);
+  template <int kSide = -1>
   bool PinnedAlong(int king, int square) const;
   bool SafeAfter(std::uint32_t move) const;
+  template <int kSide = -1>
   void Place(std::uint32_t move, std::int32_t sumWhite, std::int32_t sumBlack);
   void UnplaySpecial(std::uint32_t move);
   // SquareAttacked for the position with these occupied squares and
@@ -294,6 +312,7 @@ class TChessEngine {
   };
   static constexpr std::uint32_t kChecksKnown = 1;
   static constexpr std::uint32_t kPinsKnown = 2;
+  template <int kSide = -1>
   const TNodeInfo& Checks() const;
   const TNodeInfo& Pins() const;
   void FindChecks(TNodeInfo& info) const;

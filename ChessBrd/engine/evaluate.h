@@ -18,6 +18,7 @@ inline const TChessEngine::TPawnEntry& TChessEngine::PawnEntry() const {
 
 // The sum of the entries is kept as the pieces move, the pawn terms come
 // from the memo, and a rook's term needs only the files that hold pawns.
+template <int kSide>
 inline std::int32_t TChessEngine::Evaluate() const {
   using namespace engine;
   const TPawnEntry& pawns = PawnEntry();
@@ -29,5 +30,6 @@ inline std::int32_t TChessEngine::Evaluate() const {
     const TBitboard rooks = FPieceBits[c][kRook] & pawns.Open[c];
     if (rooks) score[c] += 10 * CountFew(rooks) + 5 * CountFew(rooks & pawns.Open[1 - c]);
   }
-  return FSideToMove == kWhite ? score[kWhite] - score[kBlack] : score[kBlack] - score[kWhite];
+  const int side = kSide < 0 ? FSideToMove : kSide;
+  return side == kWhite ? score[kWhite] - score[kBlack] : score[kBlack] - score[kWhite];
 }

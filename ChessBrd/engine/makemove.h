@@ -9,14 +9,15 @@
 // loops, where a call costs more than their work.
 #define TQ_ENGINE_HOT [[gnu::always_inline]] inline
 
+template <int kSide>
 TQ_ENGINE_HOT bool TChessEngine::PlayMove(std::uint32_t move) {
   using namespace engine;
   // The position after the move needs a ply row of its own; on the last row
   // the move is refused rather than recorded.
   if (FPly >= kMaxPly - 1) return false;
   if (MoveFlags(move) & kCastling) return PlayCastling(move);
-  if (!Allows<false>(move)) return false;
-  Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+  if (!Allows<false, kSide>(move)) return false;
+  Place<kSide>(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
   return true;
 }
 
@@ -34,11 +35,11 @@ TQ_ENGINE_HOT bool TChessEngine::PlayJudgedByPins(std::uint32_t move) {
 
 // Whether a move other than a castling leaves the mover's king safe, judged
 // from the node's checks and pins without making it.
-template <bool kByPins>
+template <bool kByPins, int kSide>
 TQ_ENGINE_HOT bool TChessEngine::Allows(std::uint32_t move) const {
   using namespace engine;
   const int from = MoveFrom(move), to = MoveTo(move);
-  const TNodeInfo& info = kByPins ? Pins() : Checks();
+  const TNodeInfo& info = kByPins ? Pins() : Checks<kSide>();
   if (info.King < 0) return true;
   if (FSquarePiece[from] == kKing || (MoveFlags(move) & kEnPassant)) return SafeAfter(move);
   // Any other piece that is not pinned leaves the king exactly as attacked
@@ -47,17 +48,19 @@ TQ_ENGINE_HOT bool TChessEngine::Allows(std::uint32_t move) const {
   if (!(info.Evasions & Bit(to))) return false;
   // A node that judges every move works its pins out once (Pins); one
   // that tries a few asks of each piece alone.
-  const bool pinned = kByPins ? (info.Pinned & Bit(from)) != 0 : PinnedAlong(info.King, from);
+  const bool pinned =
+      kByPins ? (info.Pinned & Bit(from)) != 0 : PinnedAlong<kSide>(info.King, from);
   return !pinned || SafeAfter(move);
 }
 
 // Whether the own piece on the square alone shields the king from an enemy
 // slider, as FindPins would find; asked of one piece, it needs no look at
 // the others, and most pieces share no line with their king.
+template <int kSide>
 TQ_ENGINE_HOT bool TChessEngine::PinnedAlong(int king, int square) const {
   using namespace engine;
   const int d = kAttacks.Direction[king][square];
-  const TBitboard* enemy = FPieceBits[FOpponent];
+  const TBitboard* enemy = FPieceBits[kSide < 0 ? FOpponent : 1 - kSide];
   const TBitboard sliders = (IsDiagonal(d) ? enemy[kBishop] : enemy[kRook]) | enemy[kQueen];
   const TBitboard beyond = kAttacks.Ray[d][square];
   if (!(beyond & sliders)) return false;
@@ -67,11 +70,13 @@ TQ_ENGINE_HOT bool TChessEngine::PinnedAlong(int king, int square) const {
 }
 
 // Records the move and makes it, without judging it.
+template <int kSide>
 TQ_ENGINE_HOT void TChessEngine::Place(std::uint32_t move, std::int32_t sumWhite,
                                        std::int32_t sumBlack) {
   using namespace engine;
   const int from = MoveFrom(move), to = MoveTo(move), flags = MoveFlags(move);
-  const int side = FSideToMove, opponent = FOpponent;
+  const int side = kSide < 0 ? FSideToMove : kSide;
+  const int opponent = kSide < 0 ? FOpponent : 1 - kSide;
   const int piece = FSquarePiece[from], captured = FSquarePiece[to];
   TUndoRecord& undo = FUndoStack[FPly++];
   FNodeInfo[FPly].Known = 0;
@@ -115,9 +120,12 @@ TQ_ENGINE_HOT void TChessEngine::Place(std::uint32_t move, std::int32_t sumWhite
   FOpponent = side;
 }
 
+// kSide is the side that made the move.
+template <int kSide>
 TQ_ENGINE_HOT void TChessEngine::UnplayMove() {
   using namespace engine;
-  const int side = FOpponent, opponent = FSideToMove;  // side made the move
+  const int side = kSide < 0 ? FOpponent : kSide;  // side made the move
+  const int opponent = kSide < 0 ? FSideToMove : 1 - kSide;
   FSideToMove = side;
   FOpponent = opponent;
   const TUndoRecord& undo = FUndoStack[--FPly];
@@ -174,11 +182,13 @@ inline bool TChessEngine::KingAttacked(int colour) const {
 }
 
 // The common answer, no check, is worked out here, without a call.
+template <int kSide>
 inline const TChessEngine::TNodeInfo& TChessEngine::Checks() const {
   TNodeInfo& info = FNodeInfo[FPly];
   if (!(info.Known & kChecksKnown)) {
-    const engine::TBitboard kings = FPieceBits[FSideToMove][engine::kKing];
-    const engine::TBitboard checkers = kings ? Attackers(engine::Lowest(kings), FOpponent) : 0;
+    const int side = kSide < 0 ? FSideToMove : kSide;
+    const engine::TBitboard kings = FPieceBits[side][engine::kKing];
+    const engine::TBitboard checkers = kings ? Attackers(engine::Lowest(kings), 1 - side) : 0;
     if (!checkers) {
       info.King = kings ? engine::Lowest(kings) : -1;
       info.Checkers = 0;

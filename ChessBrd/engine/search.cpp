@@ -157,17 +157,25 @@ void TChessEngine::FinishRootMove(std::uint32_t move, std::int32_t score) {
 
 // A capture-search node as far as its standing pat, written into its
 // parent's loop: most nodes end there, and so cost their parent no call.
-TQ_ENGINE_HOT std::int32_t TChessEngine::CaptureNode(std::int32_t alpha, std::int32_t beta) {
+// One copy per side to move: the capture search's loops then know whose
+// square sets they look at (see PlayMove).
+template <int kSide>
+TQ_ENGINE_HOT std::int32_t TChessEngine::CaptureNodeOf(std::int32_t alpha, std::int32_t beta) {
   if (FNodes >= FNextPoll && Poll()) return 0;
   ++FNodes;
   FBestLineLength[FPly] = FPly;
-  if (AtSearchLimit()) return Evaluate();
+  if (AtSearchLimit()) return Evaluate<kSide>();
 
   // In check every move is tried and there is no standing pat.
-  if (KingAttacked(FSideToMove)) return CaptureSearchInCheck(alpha, beta);
-  const std::int32_t x = Evaluate();
+  if (Checks<kSide>().Checkers) return CaptureSearchInCheck<kSide>(alpha, beta);
+  const std::int32_t x = Evaluate<kSide>();
   if (x >= beta) return beta;
-  return CaptureSearchCaptures(x > alpha ? x : alpha, beta);
+  return CaptureSearchCaptures<kSide>(x > alpha ? x : alpha, beta);
+}
+
+TQ_ENGINE_HOT std::int32_t TChessEngine::CaptureNode(std::int32_t alpha, std::int32_t beta) {
+  return FSideToMove == kWhite ? CaptureNodeOf<kWhite>(alpha, beta)
+                               : CaptureNodeOf<kBlack>(alpha, beta);
 }
 
 std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth) {
@@ -176,26 +184,39 @@ std::int32_t TChessEngine::AlphaBeta(std::int32_t alpha, std::int32_t beta, std:
 
 // Written into FullWidth's loop, with the horizon node's head, so that a
 // child that stands pat costs no call.
-TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::int32_t beta,
-                                                       std::int32_t depth) {
+template <int kSide>
+TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNodeOf(std::int32_t alpha, std::int32_t beta,
+                                                         std::int32_t depth) {
   if (FNodes >= FNextPoll && Poll()) return 0;
   ++FNodes;
   if (StopRequested()) {
     Abort();
     return 0;
   }
-  if (depth == 0) return CaptureNode(alpha, beta);
-  return FullWidth(alpha, beta, depth);
+  if (depth == 0) return CaptureNodeOf<kSide>(alpha, beta);
+  return FullWidthOf<kSide>(alpha, beta, depth);
+}
+
+std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::int32_t beta,
+                                         std::int32_t depth) {
+  return FSideToMove == kWhite ? AlphaBetaNodeOf<kWhite>(alpha, beta, depth)
+                               : AlphaBetaNodeOf<kBlack>(alpha, beta, depth);
+}
+
+std::int32_t TChessEngine::FullWidth(std::int32_t alpha, std::int32_t beta, std::int32_t depth) {
+  return FSideToMove == kWhite ? FullWidthOf<kWhite>(alpha, beta, depth)
+                               : FullWidthOf<kBlack>(alpha, beta, depth);
 }
 
 // The rest of an AlphaBeta node above the horizon. Kept apart, with the
 // picker that only it needs, so that a horizon node's frame stays small.
-[[gnu::noinline]] std::int32_t TChessEngine::FullWidth(std::int32_t alpha, std::int32_t beta,
-                                                       std::int32_t depth) {
+template <int kSide>
+[[gnu::noinline]] std::int32_t TChessEngine::FullWidthOf(std::int32_t alpha, std::int32_t beta,
+                                                         std::int32_t depth) {
   FBestLineLength[FPly] = FPly;
-  if (AtSearchLimit()) return Evaluate();
+  if (AtSearchLimit()) return Evaluate<kSide>();
 
-  const bool inCheck = KingAttacked(FSideToMove);
+  const bool inCheck = Checks<kSide>().Checkers != 0;
   if (inCheck) ++depth;
   bool found = false;
   // A move searched to its score: true when it fails high; otherwise alpha,
@@ -216,7 +237,7 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::
   // list as it would have been; most such nodes end with that capture.
   if (depth == 1 && !inCheck && !FFollowBestLine && FPly > 0 &&
       FHistoryTop < kLowestCaptureScore && !FAborted && !StopRequested()) {
-    GenerateCaptures();
+    Generate<true, kSide>();
     const int start = FPlyStart[FPly];
     if (FPlyEnd[FPly] > start) {
       PickBest(start);
@@ -224,15 +245,15 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::
       // The moves below go after the whole list, as if it had been written
       // (see CountedStart).
       EndList(start + kMoveReserve, true);
-      if (PlayMove(move)) {
+      if (PlayMove<kSide>(move)) {
         found = true;
-        const std::int32_t x = -AlphaBeta(-beta, -alpha, 0);
-        UnplayMove();
+        const std::int32_t x = -AlphaBetaNodeOf<1 - kSide>(-beta, -alpha, 0);
+        UnplayMove<kSide>();
         if (failsHigh(move, x)) return beta;
       }
     }
   }
-  GenerateMoves();
+  Generate<false, kSide>();
   if (FFollowBestLine) PromoteBestLineMove();
 
   const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
@@ -247,11 +268,11 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::
     // The capture tried before the list was written.
     if (found && i == start) continue;
     if (FPly == 0 && FLimits && FLimits->RootMoveCount > 0 && !RootMoveAllowed(move)) continue;
-    if (!PlayMove(move)) continue;
+    if (!PlayMove<kSide>(move)) continue;
     found = true;
     if (FPly == 1) StartRootMove(move);
-    const std::int32_t x = -AlphaBetaNode(-beta, -alpha, depth - 1);
-    UnplayMove();
+    const std::int32_t x = -AlphaBetaNodeOf<1 - kSide>(-beta, -alpha, depth - 1);
+    UnplayMove<kSide>();
     if (FPly == 0) FinishRootMove(move, x);
     if (failsHigh(move, x)) return beta;
   }
@@ -267,9 +288,10 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
 }
 
 // The rest of a capture-search node that did not stand pat.
+template <int kSide>
 [[gnu::noinline]] std::int32_t TChessEngine::CaptureSearchCaptures(std::int32_t alpha,
                                                                    std::int32_t beta) {
-  GenerateCaptures();
+  Generate<true, kSide>();
   if (FFollowBestLine) PromoteBestLineMove();
 
   // The short lists of captures are picked from as they stand.
@@ -277,19 +299,20 @@ std::int32_t TChessEngine::CaptureSearch(std::int32_t alpha, std::int32_t beta) 
   for (int i = start; i < end; ++i) {
     PickBest(i);
     const std::uint32_t move = FMoveStack[i].Move;
-    if (!PlayMove(move)) continue;
-    if (ReplyFailsHigh(move, alpha, beta)) return beta;
+    if (!PlayMove<kSide>(move)) continue;
+    if (ReplyFailsHigh<kSide>(move, alpha, beta)) return beta;
   }
   return alpha;
 }
 
-// The capture-search reply to the move just made, which it takes back: true
-// when the reply fails high, otherwise alpha and the node's line take in a
-// better score.
+// The capture-search reply to the move just made by kSide, which it takes
+// back: true when the reply fails high, otherwise alpha and the node's line
+// take in a better score.
+template <int kSide>
 TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t& alpha,
                                                 std::int32_t beta) {
-  const std::int32_t x = -CaptureNode(-beta, -alpha);
-  UnplayMove();
+  const std::int32_t x = -CaptureNodeOf<1 - kSide>(-beta, -alpha);
+  UnplayMove<kSide>();
   if (x > alpha) {
     if (x >= beta) return true;
     alpha = x;
@@ -300,13 +323,15 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
 
 // The same for the moves of a node in check, kept in one place out of line:
 // its three loops would otherwise each hold a copy of the reply's node.
+template <int kSide>
 [[gnu::noinline]] bool TChessEngine::EvasionFailsHigh(std::uint32_t move, std::int32_t& alpha,
                                                       std::int32_t beta) {
-  return ReplyFailsHigh(move, alpha, beta);
+  return ReplyFailsHigh<kSide>(move, alpha, beta);
 }
 
 // The rest of a capture search node in check. Kept apart, with the picker
 // that only it needs, so that the frame of every other node stays small.
+template <int kSide>
 [[gnu::noinline]] std::int32_t TChessEngine::CaptureSearchInCheck(std::int32_t alpha,
                                                                   std::int32_t beta) {
   // The legal moves are searched in their order as far as it is plain
@@ -328,9 +353,9 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
       }
       for (; move != ~std::uint32_t(0); move = NextEvasion(order)) {
         if (move == 0) return alpha;
-        Place(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+        Place<kSide>(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
         ++searched;
-        if (EvasionFailsHigh(move, alpha, beta)) return beta;
+        if (EvasionFailsHigh<kSide>(move, alpha, beta)) return beta;
       }
       // The list's entries after the last legal move are all refused.
       const int left = EvasionsLeft(order);
@@ -341,8 +366,8 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
         listed = true;
         if (ListEvasions(order, rest, count)) {
           for (int k = 0; k < count; ++k) {
-            Place(rest[k].Move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
-            if (EvasionFailsHigh(rest[k].Move, alpha, beta)) return beta;
+            Place<kSide>(rest[k].Move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+            if (EvasionFailsHigh<kSide>(rest[k].Move, alpha, beta)) return beta;
           }
           return alpha;
         }
@@ -362,14 +387,14 @@ TQ_ENGINE_HOT bool TChessEngine::ReplyFailsHigh(std::uint32_t move, std::int32_t
   for (int i = start; i < end; ++i) {
     picker.Pick(i - start);
     const std::uint32_t move = FMoveStack[i].Move;
-    if (!PlayMove(move)) continue;
+    if (!PlayMove<kSide>(move)) continue;
     if (skip > 0) {
-      UnplayMove();
+      UnplayMove<kSide>();
       --skip;
       continue;
     }
     found = true;
-    if (EvasionFailsHigh(move, alpha, beta)) return beta;
+    if (EvasionFailsHigh<kSide>(move, alpha, beta)) return beta;
     if (++searched == legal) break;
   }
   if (!found) return FPly - kMate;
