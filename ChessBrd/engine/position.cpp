@@ -116,7 +116,7 @@ bool TChessEngine::SafeAfter(std::uint32_t move) const {
 
 // A castling is rare: judged on the squares the king crosses, made, and only
 // then tested for the king's safety, since its rook has moved too.
-bool TChessEngine::PlayCastling(std::uint32_t move) {
+[[gnu::cold]] bool TChessEngine::PlayCastling(std::uint32_t move) {
   const int to = MoveTo(move);
   const int side = FSideToMove, opponent = FOpponent;
   const TBitboard occupied = FColorBits[kWhite] | FColorBits[kBlack];

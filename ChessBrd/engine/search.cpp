@@ -25,7 +25,7 @@ bool TChessEngine::AtSearchLimit() {
   return FPly >= kMaxPly - 1 || (FPlyStart[FPly] > limit && CountedStart() > limit);
 }
 
-[[gnu::noinline]] int TChessEngine::CountedStart() {
+[[gnu::cold, gnu::noinline]] int TChessEngine::CountedStart() {
   if (FUncountedBelow[FPly]) CountLists();
   return FPlyStart[FPly] - FSlack[FPly];
 }
@@ -33,7 +33,7 @@ bool TChessEngine::AtSearchLimit() {
 // Goes back to each node below that left its list uncounted, counts the
 // list there, and plays the moves again; the lists stay where they are, and
 // the starts above learn how far out they lie.
-void TChessEngine::CountLists() {
+[[gnu::cold]] void TChessEngine::CountLists() {
   const int top = FPly;
   std::int32_t counted[kMaxPly];
   while (FUncountedBelow[FPly]) {
@@ -116,7 +116,7 @@ void TChessEngine::Search(const TSearchLimits& limits) {
 
 // The node limit, the stop flag and the caller's poll, every kPollInterval
 // nodes; true once the search has been cut off.
-bool TChessEngine::Poll() {
+[[gnu::cold, gnu::noinline]] bool TChessEngine::Poll() {
   if (FAborted) return true;
   if (FDepthsDone > 0 && FNodes >= FNodeLimit) {
     Abort();
