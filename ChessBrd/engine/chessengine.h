@@ -95,9 +95,11 @@ class TChessEngine {
   static constexpr std::int32_t kCaptureScore = 1000000;
   static constexpr std::int32_t kBestLineBonus = 10000000;
 
+  // Without default values: the search keeps scratch lists of these on the
+  // stack, which it fills as far as it reads them; TMoveEntry{} is zero.
   struct TMoveEntry {
-    std::uint32_t Move = 0;
-    std::int32_t Score = 0;
+    std::uint32_t Move;
+    std::int32_t Score;
   };
   struct TUndoRecord {
     std::uint32_t Move = 0;
