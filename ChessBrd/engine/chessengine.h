@@ -236,7 +236,13 @@ class TChessEngine {
   std::uint64_t Perft(int depth);
 
   // Read-only views of the working state.
-  int SquareColor(int index) const { return FSquareColor[index]; }
+  // Told by the square sets, which making a move keeps anyway.
+  int SquareColor(int index) const {
+    const std::uint64_t bit = std::uint64_t(1) << index;
+    return (FColorBits[engine::kWhite] & bit)   ? engine::kWhite
+           : (FColorBits[engine::kBlack] & bit) ? engine::kBlack
+                                                : engine::kEmpty;
+  }
   int SquarePiece(int index) const { return FSquarePiece[index]; }
   int SideToMove() const { return FSideToMove; }
   int CastleRights() const { return FCastleRights; }
@@ -349,7 +355,6 @@ class TChessEngine {
   std::int32_t KingEndTable[64];
 
   // Position.
-  std::int32_t FSquareColor[64];
   std::int32_t FSquarePiece[64];
   std::int32_t FSideToMove = engine::kWhite;
   std::int32_t FOpponent = engine::kBlack;

@@ -27,9 +27,9 @@ void TChessEngine::BuildPieceSquare() {
     int king = 0;
     for (int i = 0; i < 64; ++i) {
       const int piece = FSquarePiece[i];
-      if (FSquareColor[i] == o && piece >= kKnight && piece <= kQueen)
-        material += kPieceValue[piece];
-      if (FSquareColor[i] == c && piece == kKing) king = i;
+      const int colour = SquareColor(i);
+      if (colour == o && piece >= kKnight && piece <= kQueen) material += kPieceValue[piece];
+      if (colour == c && piece == kKing) king = i;
     }
     for (int i = 0; i < 64; ++i) {
       const int t = c == kWhite ? i : FMirror[i];

@@ -104,16 +104,13 @@ TQ_ENGINE_HOT void TChessEngine::Place(std::uint32_t move, std::int32_t sumWhite
   FPieceBits[side][placed] ^= toBit;
   FColorBits[side] ^= fromBit | toBit;
   FPieceSquareSum[side] += FPieceSquare[side][placed][to] - FPieceSquare[side][piece][from];
-  FSquareColor[to] = side;
   FSquarePiece[to] = placed;
-  FSquareColor[from] = kEmpty;
   FSquarePiece[from] = kEmpty;
   if (flags & kEnPassant) {
     const int victim = side == kWhite ? to + 8 : to - 8;
     FPieceBits[opponent][kPawn] ^= Bit(victim);
     FColorBits[opponent] ^= Bit(victim);
     FPieceSquareSum[opponent] -= FPieceSquare[opponent][kPawn][victim];
-    FSquareColor[victim] = kEmpty;
     FSquarePiece[victim] = kEmpty;
   }
   FSideToMove = opponent;
@@ -143,15 +140,10 @@ TQ_ENGINE_HOT void TChessEngine::UnplayMove() {
   FPieceBits[side][placed] ^= toBit;
   FPieceBits[side][piece] ^= fromBit;
   FColorBits[side] ^= fromBit | toBit;
-  FSquareColor[from] = side;
   FSquarePiece[from] = piece;
   const int captured = undo.Captured;
-  if (captured == kEmpty) {
-    FSquareColor[to] = kEmpty;
-    FSquarePiece[to] = kEmpty;
-  } else {
-    FSquareColor[to] = opponent;
-    FSquarePiece[to] = captured;
+  FSquarePiece[to] = captured;
+  if (captured != kEmpty) {
     FPieceBits[opponent][captured] ^= toBit;
     FColorBits[opponent] ^= toBit;
   }

@@ -44,10 +44,10 @@ void TChessEngine::LoadPosition() {
     FSquarePiece[i] = piece;
     // Only the twelve piece letters give a colour, so that no square is
     // coloured without a piece.
-    FSquareColor[i] = piece == kEmpty ? kEmpty : (letter >= 'B' && letter <= 'R') ? kWhite : kBlack;
     if (piece != kEmpty) {
-      FColorBits[FSquareColor[i]] |= Bit(i);
-      FPieceBits[FSquareColor[i]][piece] |= Bit(i);
+      const int colour = letter >= 'B' && letter <= 'R' ? kWhite : kBlack;
+      FColorBits[colour] |= Bit(i);
+      FPieceBits[colour][piece] |= Bit(i);
     }
   }
   FSideToMove = FRefs.WhiteToMove->load() ? kWhite : kBlack;
@@ -61,10 +61,10 @@ void TChessEngine::LoadPosition() {
   const int ep = int(FRefs.EnPassant->load()) - 1;
   bool real = false;
   if (FSideToMove == kWhite)
-    real = ep >= 16 && ep <= 23 && FSquarePiece[ep] == kEmpty && FSquareColor[ep + 8] == kBlack &&
+    real = ep >= 16 && ep <= 23 && FSquarePiece[ep] == kEmpty && SquareColor(ep + 8) == kBlack &&
            FSquarePiece[ep + 8] == kPawn;
   else
-    real = ep >= 40 && ep <= 47 && FSquarePiece[ep] == kEmpty && FSquareColor[ep - 8] == kWhite &&
+    real = ep >= 40 && ep <= 47 && FSquarePiece[ep] == kEmpty && SquareColor(ep - 8) == kWhite &&
            FSquarePiece[ep - 8] == kPawn;
   FEpSquare = real ? ep : -1;
 
@@ -81,17 +81,15 @@ void TChessEngine::LoadPosition() {
 void TChessEngine::RefreshPieceSquareSum() {
   FPieceSquareSum[kWhite] = FPieceSquareSum[kBlack] = 0;
   for (int i = 0; i < 64; ++i)
-    if (FSquareColor[i] != kEmpty)
-      FPieceSquareSum[FSquareColor[i]] += FPieceSquare[FSquareColor[i]][FSquarePiece[i]][i];
+    if (const int colour = SquareColor(i); colour != kEmpty)
+      FPieceSquareSum[colour] += FPieceSquare[colour][FSquarePiece[i]][i];
 }
 
 // The rook of a castling; a rook's entries are the same on every square,
 // but the sum is kept exact all the same.
 void TChessEngine::MoveRook(int from, int to) {
-  const int colour = FSquareColor[from];
-  FSquareColor[to] = colour;
+  const int colour = SquareColor(from);
   FSquarePiece[to] = kRook;
-  FSquareColor[from] = kEmpty;
   FSquarePiece[from] = kEmpty;
   FColorBits[colour] ^= Bit(from) | Bit(to);
   FPieceBits[colour][kRook] ^= Bit(from) | Bit(to);
@@ -178,7 +176,6 @@ void TChessEngine::UnplaySpecial(std::uint32_t move) {
   } else {
     const int side = FSideToMove, opponent = FOpponent;
     const int victim = side == kWhite ? to + 8 : to - 8;
-    FSquareColor[victim] = opponent;
     FSquarePiece[victim] = kPawn;
     FPieceBits[opponent][kPawn] ^= Bit(victim);
     FColorBits[opponent] ^= Bit(victim);

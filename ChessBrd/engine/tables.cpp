@@ -10,7 +10,6 @@ using namespace engine;
 TChessEngine::TChessEngine() {
   InitTables();
   std::memset(FPieceSquare, 0, sizeof FPieceSquare);
-  std::fill(std::begin(FSquareColor), std::end(FSquareColor), kEmpty);
   std::fill(std::begin(FSquarePiece), std::end(FSquarePiece), kEmpty);
   std::fill(std::begin(FMoveStack), std::end(FMoveStack), TMoveEntry{});
   std::memset(FPlyStart, 0, sizeof FPlyStart);
