@@ -101,12 +101,19 @@ class TChessEngine {
     std::uint32_t Move;
     std::int32_t Score;
   };
-  struct TUndoRecord {
-    std::uint32_t Move = 0;
-    std::int32_t Captured = engine::kEmpty;  // piece code that stood on the to-square
+  // What a move changes of the position besides its pieces, in one record:
+  // making a move saves it, and taking the move back restores it, in one
+  // copy of 16 bytes instead of a load and a store for each field.
+  struct TMoveState {
     std::int32_t CastleRights = 0;
     std::int32_t EpSquare = -1;
     std::int32_t HalfMoveCount = 0;
+    std::int32_t Unused = 0;  // fills the record to 16 bytes
+  };
+  struct TUndoRecord {
+    TMoveState State;
+    std::uint32_t Move = 0;
+    std::int32_t Captured = engine::kEmpty;  // piece code that stood on the to-square
     // Kept beside the position: the sums before the move, and the code of
     // the piece that moved, so that taking back need not wait for the
     // to-square to be read.
@@ -245,9 +252,9 @@ class TChessEngine {
   }
   int SquarePiece(int index) const { return FSquarePiece[index]; }
   int SideToMove() const { return FSideToMove; }
-  int CastleRights() const { return FCastleRights; }
-  int EpSquare() const { return FEpSquare; }
-  int HalfMoveCount() const { return FHalfMoveCount; }
+  int CastleRights() const { return FState.CastleRights; }
+  int EpSquare() const { return FState.EpSquare; }
+  int HalfMoveCount() const { return FState.HalfMoveCount; }
   int Ply() const { return FPly; }
   int PlyStart(int ply) const { return FPlyStart[ply]; }
   int PlyEnd(int ply) const { return FPlyEnd[ply]; }
@@ -358,9 +365,7 @@ class TChessEngine {
   std::int32_t FSquarePiece[64];
   std::int32_t FSideToMove = engine::kWhite;
   std::int32_t FOpponent = engine::kBlack;
-  std::int32_t FCastleRights = 0;
-  std::int32_t FEpSquare = -1;
-  std::int32_t FHalfMoveCount = 0;
+  TMoveState FState;
   std::int32_t FPly = 0;
 
   // Move lists of all plies share one stack.

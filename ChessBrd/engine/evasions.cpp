@@ -121,8 +121,8 @@ bool TChessEngine::Evasions(TMoveEntry* moves, int& movesCount, TMoveEntry* king
   // En passant, judged as PlayMove judges it.
   for (TBitboard takers = EnPassantTakers(); takers; takers &= takers - 1) {
     const int from = Lowest(takers);
-    const std::uint32_t move = MakeMoveValue(from, FEpSquare, 0, kCapture | kEnPassant | kPawnMove);
-    if (SafeAfter(move)) moves[count++] = TMoveEntry{move, captureScore(from, FEpSquare)};
+    const std::uint32_t move = MakeMoveValue(from, FState.EpSquare, 0, kCapture | kEnPassant | kPawnMove);
+    if (SafeAfter(move)) moves[count++] = TMoveEntry{move, captureScore(from, FState.EpSquare)};
   }
   return done();
 }

@@ -82,16 +82,14 @@ TQ_ENGINE_HOT void TChessEngine::Place(std::uint32_t move, std::int32_t sumWhite
   FNodeInfo[FPly].Known = 0;
   undo.Move = move;
   undo.Captured = captured;
-  undo.CastleRights = FCastleRights;
-  undo.EpSquare = FEpSquare;
-  undo.HalfMoveCount = FHalfMoveCount;
+  undo.State = FState;
   undo.PieceSquareSum[kWhite] = sumWhite;
   undo.PieceSquareSum[kBlack] = sumBlack;
   undo.Moved = piece;
 
-  FCastleRights &= FCastleKeep[from] & FCastleKeep[to];
-  FEpSquare = (flags & kDoubleStep) ? (side == kWhite ? to + 8 : to - 8) : -1;
-  FHalfMoveCount = (flags & (kCapture | kPawnMove)) ? 0 : FHalfMoveCount + 1;
+  FState.CastleRights &= FCastleKeep[from] & FCastleKeep[to];
+  FState.EpSquare = (flags & kDoubleStep) ? (side == kWhite ? to + 8 : to - 8) : -1;
+  FState.HalfMoveCount = (flags & (kCapture | kPawnMove)) ? 0 : FState.HalfMoveCount + 1;
 
   const TBitboard fromBit = Bit(from), toBit = Bit(to);
   if (captured != kEmpty) {
@@ -126,9 +124,7 @@ TQ_ENGINE_HOT void TChessEngine::UnplayMove() {
   FSideToMove = side;
   FOpponent = opponent;
   const TUndoRecord& undo = FUndoStack[--FPly];
-  FCastleRights = undo.CastleRights;
-  FEpSquare = undo.EpSquare;
-  FHalfMoveCount = undo.HalfMoveCount;
+  FState = undo.State;
   FPieceSquareSum[kWhite] = undo.PieceSquareSum[kWhite];
   FPieceSquareSum[kBlack] = undo.PieceSquareSum[kBlack];
 
@@ -155,14 +151,14 @@ TQ_ENGINE_HOT void TChessEngine::UnplayMove() {
 inline bool TChessEngine::CastlingListed(int side, const engine::TCastlingMove& castling) const {
   using namespace engine;
   const TBitboard* mine = FPieceBits[side];
-  return (FCastleRights & castling.Right) && (mine[kKing] & Bit(castling.KingFrom)) &&
+  return (FState.CastleRights & castling.Right) && (mine[kKing] & Bit(castling.KingFrom)) &&
          (mine[kRook] & Bit(castling.Rook));
 }
 
 inline std::uint64_t TChessEngine::EnPassantTakers() const {
   using namespace engine;
-  return FEpSquare == -1 ? 0
-                         : kAttacks.PawnAttackers[FSideToMove][FEpSquare] & FPieceBits[FSideToMove][kPawn];
+  return FState.EpSquare == -1 ? 0
+                         : kAttacks.PawnAttackers[FSideToMove][FState.EpSquare] & FPieceBits[FSideToMove][kPawn];
 }
 
 // The first king of the colour from index 0 upward, as a scan would find it

@@ -221,7 +221,7 @@ void TChessEngine::Generate() {
         rare(&TChessEngine::AddMove, castling.KingFrom, castling.KingTo, 2);
 
   for (TBitboard takers = EnPassantTakers(); takers; takers &= takers - 1)
-    rare(&TChessEngine::AddMove, Lowest(takers), FEpSquare, 21);
+    rare(&TChessEngine::AddMove, Lowest(takers), FState.EpSquare, 21);
 
   EndList(end, false);
 }

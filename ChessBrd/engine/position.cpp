@@ -52,7 +52,7 @@ void TChessEngine::LoadPosition() {
   }
   FSideToMove = FRefs.WhiteToMove->load() ? kWhite : kBlack;
   FOpponent = 1 - FSideToMove;
-  FCastleRights = FRefs.CastlingAllowed->load().Bits & 15;
+  FState.CastleRights = FRefs.CastlingAllowed->load().Bits & 15;
 
   // An en passant square is kept only when it can be real: empty, on the
   // rank behind the pawn of the side not to move that has just made the
@@ -66,9 +66,9 @@ void TChessEngine::LoadPosition() {
   else
     real = ep >= 40 && ep <= 47 && FSquarePiece[ep] == kEmpty && SquareColor(ep - 8) == kWhite &&
            FSquarePiece[ep - 8] == kPawn;
-  FEpSquare = real ? ep : -1;
+  FState.EpSquare = real ? ep : -1;
 
-  FHalfMoveCount = 0;
+  FState.HalfMoveCount = 0;
   FPly = 0;
   FPlyStart[0] = 0;
   FSlack[0] = 0;

@@ -277,7 +277,7 @@ template <int kSide>
     if (failsHigh(move, x)) return beta;
   }
   if (!found) return inCheck ? FPly - kMate : 0;
-  if (FHalfMoveCount > 100) return 0;
+  if (FState.HalfMoveCount > 100) return 0;
   return alpha;
 }
 
