@@ -166,10 +166,23 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::CaptureNodeOf(std::int32_t alpha, std::
   FBestLineLength[FPly] = FPly;
   if (AtSearchLimit()) return Evaluate<kSide>();
 
-  // In check every move is tried and there is no standing pat.
-  if (Checks<kSide>().Checkers) return CaptureSearchInCheck<kSide>(alpha, beta);
+  // In check every move is tried and there is no standing pat. The node's
+  // record of its checks (Checks) is written only when it goes on to play
+  // its captures: most nodes stand pat, and a node is reached only through
+  // a move just made, which left the record unknown.
+  const TBitboard kings = FPieceBits[kSide][kKing];
+  const TBitboard checkers = kings ? Attackers(Lowest(kings), 1 - kSide) : 0;
+  TNodeInfo& info = FNodeInfo[FPly];
+  if (checkers) {
+    SetChecks(info, checkers);
+    return CaptureSearchInCheck<kSide>(alpha, beta);
+  }
   const std::int32_t x = Evaluate<kSide>();
   if (x >= beta) return beta;
+  info.King = kings ? Lowest(kings) : -1;
+  info.Checkers = 0;
+  info.Evasions = ~TBitboard(0);
+  info.Known = kChecksKnown;
   return CaptureSearchCaptures<kSide>(x > alpha ? x : alpha, beta);
 }
 
