@@ -24,12 +24,13 @@ inline std::int32_t TChessEngine::Evaluate() const {
   const TPawnEntry& pawns = PawnEntry();
   std::int32_t score[2] = {FPieceSquareSum[kWhite] + pawns.Score[kWhite],
                            FPieceSquareSum[kBlack] + pawns.Score[kBlack]};
-  for (int c = kWhite; c <= kBlack; ++c) {
-    // Rooks on files without a pawn of their own: 10, and 5 more without
-    // any pawn.
-    const TBitboard rooks = FPieceBits[c][kRook] & pawns.Open[c];
-    if (rooks) score[c] += 10 * CountFew(rooks) + 5 * CountFew(rooks & pawns.Open[1 - c]);
-  }
+  // Rooks on files without a pawn of their own: 10, and 5 more without
+  // any pawn. Written out for each colour, which the compiler otherwise
+  // keeps as a loop over the two.
+  const TBitboard white = FPieceBits[kWhite][kRook] & pawns.Open[kWhite];
+  const TBitboard black = FPieceBits[kBlack][kRook] & pawns.Open[kBlack];
+  if (white) score[kWhite] += 10 * CountFew(white) + 5 * CountFew(white & pawns.Open[kBlack]);
+  if (black) score[kBlack] += 10 * CountFew(black) + 5 * CountFew(black & pawns.Open[kWhite]);
   const int side = kSide < 0 ? FSideToMove : kSide;
   return side == kWhite ? score[kWhite] - score[kBlack] : score[kBlack] - score[kWhite];
 }
