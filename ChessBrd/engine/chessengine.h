@@ -154,7 +154,9 @@ class TChessEngine {
   // The hot callers name the side that moves (kSide kWhite or kBlack),
   // which saves reading it and turns its square sets into fixed places;
   // -1 reads it.
-  template <int kSide = -1>
+  // kTakes: the move is from the capture list (a capture or a promotion),
+  // which resets the half-move count and makes no en passant square.
+  template <int kSide = -1, bool kTakes = false>
   bool PlayMove(std::uint32_t move);
   template <int kSide = -1>
   void UnplayMove();
@@ -300,7 +302,7 @@ class TChessEngine {
   template <int kSide = -1>
   bool PinnedAlong(int king, int square) const;
   bool SafeAfter(std::uint32_t move) const;
-  template <int kSide = -1>
+  template <int kSide = -1, bool kTakes = false>
   void Place(std::uint32_t move, std::int32_t sumWhite, std::int32_t sumBlack);
   void UnplaySpecial(std::uint32_t move);
   // SquareAttacked for the position with these occupied squares and

@@ -9,7 +9,7 @@
 // loops, where a call costs more than their work.
 #define TQ_ENGINE_HOT [[gnu::always_inline]] inline
 
-template <int kSide>
+template <int kSide, bool kTakes>
 TQ_ENGINE_HOT bool TChessEngine::PlayMove(std::uint32_t move) {
   using namespace engine;
   // The position after the move needs a ply row of its own; on the last row
@@ -17,7 +17,7 @@ TQ_ENGINE_HOT bool TChessEngine::PlayMove(std::uint32_t move) {
   if (FPly >= kMaxPly - 1) return false;
   if (MoveFlags(move) & kCastling) return PlayCastling(move);
   if (!Allows<false, kSide>(move)) return false;
-  Place<kSide>(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+  Place<kSide, kTakes>(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
   return true;
 }
 
@@ -70,7 +70,7 @@ TQ_ENGINE_HOT bool TChessEngine::PinnedAlong(int king, int square) const {
 }
 
 // Records the move and makes it, without judging it.
-template <int kSide>
+template <int kSide, bool kTakes>
 TQ_ENGINE_HOT void TChessEngine::Place(std::uint32_t move, std::int32_t sumWhite,
                                        std::int32_t sumBlack) {
   using namespace engine;
@@ -88,8 +88,8 @@ TQ_ENGINE_HOT void TChessEngine::Place(std::uint32_t move, std::int32_t sumWhite
   undo.Moved = piece;
 
   FState.CastleRights &= FCastleKeep[from] & FCastleKeep[to];
-  FState.EpSquare = (flags & kDoubleStep) ? (side == kWhite ? to + 8 : to - 8) : -1;
-  FState.HalfMoveCount = (flags & (kCapture | kPawnMove)) ? 0 : FState.HalfMoveCount + 1;
+  FState.EpSquare = (!kTakes && (flags & kDoubleStep)) ? (side == kWhite ? to + 8 : to - 8) : -1;
+  FState.HalfMoveCount = (kTakes || (flags & (kCapture | kPawnMove))) ? 0 : FState.HalfMoveCount + 1;
 
   const TBitboard fromBit = Bit(from), toBit = Bit(to);
   if (captured != kEmpty) {

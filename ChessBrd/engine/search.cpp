@@ -258,7 +258,7 @@ template <int kSide>
       // The moves below go after the whole list, as if it had been written
       // (see CountedStart).
       EndList(start + kMoveReserve, true);
-      if (PlayMove<kSide>(move)) {
+      if (PlayMove<kSide, true>(move)) {
         found = true;
         const std::int32_t x = -AlphaBetaNodeOf<1 - kSide>(-beta, -alpha, 0);
         UnplayMove<kSide>();
@@ -312,7 +312,7 @@ template <int kSide>
   for (int i = start; i < end; ++i) {
     PickBest(i);
     const std::uint32_t move = FMoveStack[i].Move;
-    if (!PlayMove<kSide>(move)) continue;
+    if (!PlayMove<kSide, true>(move)) continue;
     if (ReplyFailsHigh<kSide>(move, alpha, beta)) return beta;
   }
   return alpha;
