@@ -155,7 +155,8 @@ class TChessEngine {
   // which saves reading it and turns its square sets into fixed places;
   // -1 reads it.
   // kTakes: the move is from the capture list (a capture or a promotion),
-  // which resets the half-move count and makes no en passant square.
+  // which resets the half-move count and makes no en passant square, of a
+  // node that is not in check and has its record of checks written.
   template <int kSide = -1, bool kTakes = false>
   bool PlayMove(std::uint32_t move);
   template <int kSide = -1>
@@ -296,7 +297,7 @@ class TChessEngine {
   // The own pawns that take en passant, lowest square first as the list
   // has them.
   std::uint64_t EnPassantTakers() const;
-  template <bool kByPins, int kSide = -1>
+  template <bool kByPins, int kSide = -1, bool kTakes = false>
   bool Allows(std::uint32_t move) const;
   bool PlayJudgedByPins(std::uint32_t move);
   template <int kSide = -1>

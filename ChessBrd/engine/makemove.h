@@ -16,7 +16,7 @@ TQ_ENGINE_HOT bool TChessEngine::PlayMove(std::uint32_t move) {
   // the move is refused rather than recorded.
   if (FPly >= kMaxPly - 1) return false;
   if (MoveFlags(move) & kCastling) return PlayCastling(move);
-  if (!Allows<false, kSide>(move)) return false;
+  if (!Allows<false, kSide, kTakes>(move)) return false;
   Place<kSide, kTakes>(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
   return true;
 }
@@ -35,17 +35,17 @@ TQ_ENGINE_HOT bool TChessEngine::PlayJudgedByPins(std::uint32_t move) {
 
 // Whether a move other than a castling leaves the mover's king safe, judged
 // from the node's checks and pins without making it.
-template <bool kByPins, int kSide>
+template <bool kByPins, int kSide, bool kTakes>
 TQ_ENGINE_HOT bool TChessEngine::Allows(std::uint32_t move) const {
   using namespace engine;
   const int from = MoveFrom(move), to = MoveTo(move);
-  const TNodeInfo& info = kByPins ? Pins() : Checks<kSide>();
+  const TNodeInfo& info = kByPins ? Pins() : kTakes ? FNodeInfo[FPly] : Checks<kSide>();
   if (info.King < 0) return true;
   if (FSquarePiece[from] == kKing || (MoveFlags(move) & kEnPassant)) return SafeAfter(move);
   // Any other piece that is not pinned leaves the king exactly as attacked
   // as it was, unless it takes the one checker or steps between it and the
   // king; a pinned one can do neither without staying on its line.
-  if (!(info.Evasions & Bit(to))) return false;
+  if (!kTakes && !(info.Evasions & Bit(to))) return false;
   // A node that judges every move works its pins out once (Pins); one
   // that tries a few asks of each piece alone.
   const bool pinned =
