@@ -178,6 +178,25 @@ class TChessEngine {
   std::int32_t AlphaBetaNodeOf(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   template <int kSide>
   std::int32_t FullWidthOf(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
+  // A full-width node on the last row above the horizon, as its replies
+  // see it: its static evaluation, the enemy king's square (-1 for none)
+  // and the occupied squares.
+  struct THorizonNode {
+    bool Active = false;
+    std::int32_t Eval = 0;
+    int EnemyKing = -1;
+    std::uint64_t Occupied = 0;
+  };
+  // False when the node's side already attacks the enemy king (only in a
+  // set-up position), where a move's check is not told by its squares.
+  template <int kSide>
+  bool HorizonNodeStarts(THorizonNode& node);
+  // Whether the reply to this legal move, not yet made, would stand pat at
+  // once: then it is counted as the reply's nodes would be, and the move is
+  // not made. Told only for a move that leaves the pawns and rooks as they
+  // are, whose evaluation is the node's own and the move's entries.
+  template <int kSide>
+  bool HorizonReplyStandsPat(const THorizonNode& node, std::uint32_t move, std::int32_t alpha);
   template <int kSide>
   std::int32_t CaptureSearchCaptures(std::int32_t alpha, std::int32_t beta);
   template <int kSide>

@@ -221,6 +221,68 @@ std::int32_t TChessEngine::FullWidth(std::int32_t alpha, std::int32_t beta, std:
                                : FullWidthOf<kBlack>(alpha, beta, depth);
 }
 
+template <int kSide>
+bool TChessEngine::HorizonNodeStarts(THorizonNode& node) {
+  const TBitboard kings = FPieceBits[1 - kSide][kKing];
+  node.EnemyKing = kings ? Lowest(kings) : -1;
+  if (node.EnemyKing >= 0 && Attackers(node.EnemyKing, kSide)) return false;
+  node.Eval = Evaluate<kSide>();
+  node.Occupied = FColorBits[kWhite] | FColorBits[kBlack];
+  return true;
+}
+
+// The reply, a capture-search node, would stand pat when its evaluation is
+// at least its beta, -alpha, and it is not in check. With the node's side
+// not attacking the enemy king before the move, the move checks only by
+// the piece moved, from its new square, or by a slider along the line that
+// its old square leaves open.
+template <int kSide>
+TQ_ENGINE_HOT bool TChessEngine::HorizonReplyStandsPat(const THorizonNode& node,
+                                                       std::uint32_t move, std::int32_t alpha) {
+  const int from = MoveFrom(move), to = MoveTo(move);
+  if (MoveFlags(move) & (kPromotion | kEnPassant)) return false;
+  const int piece = FSquarePiece[from], captured = FSquarePiece[to];
+  if (piece == kPawn || piece == kRook || captured == kPawn || captured == kRook ||
+      captured == kKing)
+    return false;
+  std::int32_t after =
+      node.Eval + FPieceSquare[kSide][piece][to] - FPieceSquare[kSide][piece][from];
+  if (captured != kEmpty) after += FPieceSquare[1 - kSide][captured][to];
+  if (after > alpha) return false;
+
+  const int king = node.EnemyKing;
+  if (king >= 0) {
+    const TBitboard kingBit = Bit(king);
+    const TBitboard occupied = (node.Occupied & ~Bit(from)) | Bit(to);
+    TBitboard direct;
+    if (piece == kKnight)
+      direct = kAttacks.Knight[to];
+    else if (piece == kKing)
+      direct = kAttacks.King[to];
+    else if ((kAttacks.Diagonals[to] | kAttacks.Lines[to]) & kingBit)
+      direct = SliderAttacks(to, occupied, true, piece == kQueen);
+    else
+      direct = 0;
+    if (direct & kingBit) return false;
+    const int d = kAttacks.Direction[king][from];
+    const TBitboard between = kAttacks.Ray[d][king] & ~kAttacks.Ray[d][from] & ~Bit(from);
+    const TBitboard beyond = kAttacks.Ray[d][from] & occupied;
+    if (beyond && !(between & occupied)) {
+      const TBitboard* mine = FPieceBits[kSide];
+      const TBitboard sliders =
+          (IsDiagonal(d) ? mine[kBishop] : mine[kRook]) | mine[kQueen];
+      if (sliders & ~Bit(from) & Bit(Nearest(d, beyond))) return false;
+    }
+  }
+  // The reply's two node heads (AlphaBeta's and the capture search's) would
+  // neither poll nor meet the stop flag or the end of the plies or stack.
+  if (FNodes + 1 >= FNextPoll || StopRequested()) return false;
+  if (FPly + 1 >= kMaxPly - 1 || FPlyStart[FPly + 1] > kMoveStackSize - kMoveReserve) return false;
+  FNodes += 2;
+  FBestLineLength[FPly + 1] = FPly + 1;
+  return true;
+}
+
 // The rest of an AlphaBeta node above the horizon. Kept apart, with the
 // picker that only it needs, so that a horizon node's frame stays small.
 template <int kSide>
@@ -269,6 +331,12 @@ template <int kSide>
   Generate<false, kSide>();
   if (FFollowBestLine) PromoteBestLineMove();
 
+  // On the last row above the horizon, most replies stand pat at once: such
+  // a reply is told, and counted, without the move being made (see
+  // HorizonReplyStandsPat). Not at the root, whose moves are reported.
+  THorizonNode horizon;
+  horizon.Active = depth == 1 && !inCheck && FPly > 0 && HorizonNodeStarts<kSide>(horizon);
+
   const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
   TMovePicker picker(FMoveStack + start, end - start);
   for (int i = start; i < end; ++i) {
@@ -281,7 +349,18 @@ template <int kSide>
     // The capture tried before the list was written.
     if (found && i == start) continue;
     if (FPly == 0 && FLimits && FLimits->RootMoveCount > 0 && !RootMoveAllowed(move)) continue;
-    if (!PlayMove<kSide>(move)) continue;
+    // PlayMove, with the reply that stands pat told before the move is made.
+    if (FPly >= kMaxPly - 1) continue;
+    if (MoveFlags(move) & kCastling) {
+      if (!PlayCastling(move)) continue;
+    } else {
+      if (!Allows<false, kSide>(move)) continue;
+      if (horizon.Active && HorizonReplyStandsPat<kSide>(horizon, move, alpha)) {
+        found = true;
+        continue;
+      }
+      Place<kSide>(move, FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]);
+    }
     found = true;
     if (FPly == 1) StartRootMove(move);
     const std::int32_t x = -AlphaBetaNodeOf<1 - kSide>(-beta, -alpha, depth - 1);
