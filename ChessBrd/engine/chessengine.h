@@ -193,10 +193,14 @@ class TChessEngine {
   bool HorizonNodeStarts(THorizonNode& node);
   // Whether the reply to this legal move, not yet made, would stand pat at
   // once: then it is counted as the reply's nodes would be, and the move is
-  // not made. Told only for a move that leaves the pawns and rooks as they
-  // are, whose evaluation is the node's own and the move's entries.
+  // not made. Not told for castling, en passant and promotions.
   template <int kSide>
   bool HorizonReplyStandsPat(const THorizonNode& node, std::uint32_t move, std::int32_t alpha);
+  // The evaluation, for kSide, after kSide's move of a pawn or rook or
+  // capture of one, given the change of kSide's sum and the entry of the
+  // piece taken (0 for none).
+  template <int kSide>
+  std::int32_t EvaluateAfter(int from, int to, std::int32_t moved, std::int32_t taken) const;
   template <int kSide>
   std::int32_t CaptureSearchCaptures(std::int32_t alpha, std::int32_t beta);
   template <int kSide>
@@ -372,6 +376,14 @@ class TChessEngine {
   static constexpr int kPawnTableBits = 12;  // 4096 entries of 48 bytes
   const TPawnEntry& PawnEntry() const;
   void FillPawnEntry(TPawnEntry& entry) const;
+  // The same for other pawns than the position's. Kept apart: with the
+  // pawns as arguments the evaluation's own lookup costs more.
+  const TPawnEntry& PawnEntryOf(std::uint64_t white, std::uint64_t black) const;
+  void FillPawnEntryOf(TPawnEntry& entry, std::uint64_t white, std::uint64_t black) const;
+  // The evaluation from the sums, the pawns' memo entry and the rooks.
+  template <int kSide>
+  std::int32_t ScoreOf(std::int32_t sumWhite, std::int32_t sumBlack, const TPawnEntry& pawns,
+                       std::uint64_t rooksWhite, std::uint64_t rooksBlack) const;
 
   // Evaluation tables.
   std::int32_t FPieceSquare[2][6][64];

@@ -50,7 +50,11 @@ void TChessEngine::BuildPieceSquare() {
 }
 
 [[gnu::noinline]] void TChessEngine::FillPawnEntry(TPawnEntry& entry) const {
-  const TBitboard pawns[2] = {FPieceBits[kWhite][kPawn], FPieceBits[kBlack][kPawn]};
+  FillPawnEntryOf(entry, FPieceBits[kWhite][kPawn], FPieceBits[kBlack][kPawn]);
+}
+
+void TChessEngine::FillPawnEntryOf(TPawnEntry& entry, TBitboard white, TBitboard black) const {
+  const TBitboard pawns[2] = {white, black};
   const unsigned files[2] = {FilesOf(pawns[kWhite]), FilesOf(pawns[kBlack])};
   for (int c = kWhite; c <= kBlack; ++c) {
     const int o = 1 - c;

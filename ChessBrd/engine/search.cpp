@@ -221,6 +221,26 @@ std::int32_t TChessEngine::FullWidth(std::int32_t alpha, std::int32_t beta, std:
                                : FullWidthOf<kBlack>(alpha, beta, depth);
 }
 
+// The pawn or rook terms change: the evaluation of the position after the
+// move, from its parts.
+template <int kSide>
+TQ_ENGINE_HOT std::int32_t TChessEngine::EvaluateAfter(int from, int to, std::int32_t moved,
+                                                           std::int32_t taken) const {
+  const int piece = FSquarePiece[from], captured = FSquarePiece[to];
+  const TBitboard fromBit = Bit(from), toBit = Bit(to);
+  std::int32_t sums[2] = {FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]};
+  TBitboard pawns[2] = {FPieceBits[kWhite][kPawn], FPieceBits[kBlack][kPawn]};
+  TBitboard rooks[2] = {FPieceBits[kWhite][kRook], FPieceBits[kBlack][kRook]};
+  sums[kSide] += moved;
+  sums[1 - kSide] -= taken;
+  if (piece == kPawn) pawns[kSide] ^= fromBit | toBit;
+  if (piece == kRook) rooks[kSide] ^= fromBit | toBit;
+  if (captured == kPawn) pawns[1 - kSide] ^= toBit;
+  if (captured == kRook) rooks[1 - kSide] ^= toBit;
+  return ScoreOf<kSide>(sums[kWhite], sums[kBlack], PawnEntryOf(pawns[kWhite], pawns[kBlack]),
+                        rooks[kWhite], rooks[kBlack]);
+}
+
 template <int kSide>
 bool TChessEngine::HorizonNodeStarts(THorizonNode& node) {
   const TBitboard kings = FPieceBits[1 - kSide][kKing];
@@ -242,25 +262,31 @@ TQ_ENGINE_HOT bool TChessEngine::HorizonReplyStandsPat(const THorizonNode& node,
   const int from = MoveFrom(move), to = MoveTo(move);
   if (MoveFlags(move) & (kPromotion | kEnPassant)) return false;
   const int piece = FSquarePiece[from], captured = FSquarePiece[to];
-  if (piece == kPawn || piece == kRook || captured == kPawn || captured == kRook ||
-      captured == kKing)
-    return false;
-  std::int32_t after =
-      node.Eval + FPieceSquare[kSide][piece][to] - FPieceSquare[kSide][piece][from];
-  if (captured != kEmpty) after += FPieceSquare[1 - kSide][captured][to];
+  if (captured == kKing) return false;
+  const TBitboard fromBit = Bit(from), toBit = Bit(to);
+  const std::int32_t moved = FPieceSquare[kSide][piece][to] - FPieceSquare[kSide][piece][from];
+  const std::int32_t taken = captured != kEmpty ? FPieceSquare[1 - kSide][captured][to] : 0;
+  std::int32_t after;
+  if (piece != kPawn && piece != kRook && captured != kPawn && captured != kRook) {
+    after = node.Eval + moved + taken;
+  } else {
+    after = EvaluateAfter<kSide>(from, to, moved, taken);
+  }
   if (after > alpha) return false;
 
   const int king = node.EnemyKing;
   if (king >= 0) {
     const TBitboard kingBit = Bit(king);
-    const TBitboard occupied = (node.Occupied & ~Bit(from)) | Bit(to);
+    const TBitboard occupied = (node.Occupied & ~fromBit) | toBit;
     TBitboard direct;
-    if (piece == kKnight)
+    if (piece == kPawn)
+      direct = kAttacks.PawnAttackers[1 - kSide][to];  // the squares a pawn on to attacks
+    else if (piece == kKnight)
       direct = kAttacks.Knight[to];
     else if (piece == kKing)
       direct = kAttacks.King[to];
     else if ((kAttacks.Diagonals[to] | kAttacks.Lines[to]) & kingBit)
-      direct = SliderAttacks(to, occupied, true, piece == kQueen);
+      direct = SliderAttacks(to, occupied, piece != kRook, piece != kBishop);
     else
       direct = 0;
     if (direct & kingBit) return false;
@@ -271,7 +297,7 @@ TQ_ENGINE_HOT bool TChessEngine::HorizonReplyStandsPat(const THorizonNode& node,
       const TBitboard* mine = FPieceBits[kSide];
       const TBitboard sliders =
           (IsDiagonal(d) ? mine[kBishop] : mine[kRook]) | mine[kQueen];
-      if (sliders & ~Bit(from) & Bit(Nearest(d, beyond))) return false;
+      if (sliders & ~fromBit & Bit(Nearest(d, beyond))) return false;
     }
   }
   // The reply's two node heads (AlphaBeta's and the capture search's) would
