@@ -187,10 +187,8 @@ class TChessEngine {
     int EnemyKing = -1;
     std::uint64_t Occupied = 0;
   };
-  // False when the node's side already attacks the enemy king (only in a
-  // set-up position), where a move's check is not told by its squares.
   template <int kSide>
-  bool HorizonNodeStarts(THorizonNode& node);
+  void StartHorizonNode(THorizonNode& node);
   // Whether the reply to this legal move, not yet made, would stand pat at
   // once: then it is counted as the reply's nodes would be, and the move is
   // not made. Not told for castling, en passant and promotions.
@@ -201,6 +199,14 @@ class TChessEngine {
   // piece taken (0 for none).
   template <int kSide>
   std::int32_t EvaluateAfter(int from, int to, std::int32_t moved, std::int32_t taken) const;
+  // The evaluation, for kSide, after kSide's move, from the evaluation
+  // before it; false for a promotion, en passant or a king taken.
+  template <int kSide>
+  bool EvaluationAfter(std::uint32_t move, std::int32_t eval, std::int32_t& after) const;
+  // Whether kSide's move, not yet made, checks the king on that square,
+  // for a position (below the root) where kSide does not attack it already.
+  template <int kSide>
+  bool MoveChecks(std::uint32_t move, std::uint64_t occupied, int king) const;
   template <int kSide>
   std::int32_t CaptureSearchCaptures(std::int32_t alpha, std::int32_t beta);
   template <int kSide>

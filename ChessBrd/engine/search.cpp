@@ -225,7 +225,7 @@ std::int32_t TChessEngine::FullWidth(std::int32_t alpha, std::int32_t beta, std:
 // move, from its parts.
 template <int kSide>
 TQ_ENGINE_HOT std::int32_t TChessEngine::EvaluateAfter(int from, int to, std::int32_t moved,
-                                                           std::int32_t taken) const {
+                                                       std::int32_t taken) const {
   const int piece = FSquarePiece[from], captured = FSquarePiece[to];
   const TBitboard fromBit = Bit(from), toBit = Bit(to);
   std::int32_t sums[2] = {FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]};
@@ -242,64 +242,69 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::EvaluateAfter(int from, int to, std::in
 }
 
 template <int kSide>
-bool TChessEngine::HorizonNodeStarts(THorizonNode& node) {
-  const TBitboard kings = FPieceBits[1 - kSide][kKing];
-  node.EnemyKing = kings ? Lowest(kings) : -1;
-  if (node.EnemyKing >= 0 && Attackers(node.EnemyKing, kSide)) return false;
-  node.Eval = Evaluate<kSide>();
-  node.Occupied = FColorBits[kWhite] | FColorBits[kBlack];
+TQ_ENGINE_HOT bool TChessEngine::EvaluationAfter(std::uint32_t move, std::int32_t eval,
+                                                 std::int32_t& after) const {
+  if (MoveFlags(move) & (kPromotion | kEnPassant)) return false;
+  const int from = MoveFrom(move), to = MoveTo(move);
+  const int piece = FSquarePiece[from], captured = FSquarePiece[to];
+  if (captured == kKing) return false;
+  const std::int32_t moved = FPieceSquare[kSide][piece][to] - FPieceSquare[kSide][piece][from];
+  const std::int32_t taken = captured != kEmpty ? FPieceSquare[1 - kSide][captured][to] : 0;
+  if (piece != kPawn && piece != kRook && captured != kPawn && captured != kRook)
+    after = eval + moved + taken;
+  else
+    after = EvaluateAfter<kSide>(from, to, moved, taken);
   return true;
 }
 
+// With kSide not attacking the king before the move, the move checks only
+// by the piece moved, from its new square, or by a slider along the line
+// that its old square leaves open.
+template <int kSide>
+TQ_ENGINE_HOT bool TChessEngine::MoveChecks(std::uint32_t move, TBitboard occupied,
+                                            int king) const {
+  const int from = MoveFrom(move), to = MoveTo(move);
+  const int piece = FSquarePiece[from];
+  const TBitboard fromBit = Bit(from), kingBit = Bit(king);
+  occupied = (occupied & ~fromBit) | Bit(to);
+  TBitboard direct;
+  if (piece == kPawn)
+    direct = kAttacks.PawnAttackers[1 - kSide][to];  // the squares a pawn on to attacks
+  else if (piece == kKnight)
+    direct = kAttacks.Knight[to];
+  else if (piece == kKing)
+    direct = kAttacks.King[to];
+  else if ((kAttacks.Diagonals[to] | kAttacks.Lines[to]) & kingBit)
+    direct = SliderAttacks(to, occupied, piece != kRook, piece != kBishop);
+  else
+    direct = 0;
+  if (direct & kingBit) return true;
+  const int d = kAttacks.Direction[king][from];
+  const TBitboard between = kAttacks.Ray[d][king] & ~kAttacks.Ray[d][from] & ~fromBit;
+  const TBitboard beyond = kAttacks.Ray[d][from] & occupied;
+  if (!beyond || (between & occupied)) return false;
+  const TBitboard* mine = FPieceBits[kSide];
+  const TBitboard sliders = (IsDiagonal(d) ? mine[kBishop] : mine[kRook]) | mine[kQueen];
+  return sliders & ~fromBit & Bit(Nearest(d, beyond));
+}
+
+template <int kSide>
+void TChessEngine::StartHorizonNode(THorizonNode& node) {
+  const TBitboard kings = FPieceBits[1 - kSide][kKing];
+  node.Active = true;
+  node.EnemyKing = kings ? Lowest(kings) : -1;
+  node.Eval = Evaluate<kSide>();
+  node.Occupied = FColorBits[kWhite] | FColorBits[kBlack];
+}
+
 // The reply, a capture-search node, would stand pat when its evaluation is
-// at least its beta, -alpha, and it is not in check. With the node's side
-// not attacking the enemy king before the move, the move checks only by
-// the piece moved, from its new square, or by a slider along the line that
-// its old square leaves open.
+// at least its beta, -alpha, and it is not in check.
 template <int kSide>
 TQ_ENGINE_HOT bool TChessEngine::HorizonReplyStandsPat(const THorizonNode& node,
                                                        std::uint32_t move, std::int32_t alpha) {
-  const int from = MoveFrom(move), to = MoveTo(move);
-  if (MoveFlags(move) & (kPromotion | kEnPassant)) return false;
-  const int piece = FSquarePiece[from], captured = FSquarePiece[to];
-  if (captured == kKing) return false;
-  const TBitboard fromBit = Bit(from), toBit = Bit(to);
-  const std::int32_t moved = FPieceSquare[kSide][piece][to] - FPieceSquare[kSide][piece][from];
-  const std::int32_t taken = captured != kEmpty ? FPieceSquare[1 - kSide][captured][to] : 0;
   std::int32_t after;
-  if (piece != kPawn && piece != kRook && captured != kPawn && captured != kRook) {
-    after = node.Eval + moved + taken;
-  } else {
-    after = EvaluateAfter<kSide>(from, to, moved, taken);
-  }
-  if (after > alpha) return false;
-
-  const int king = node.EnemyKing;
-  if (king >= 0) {
-    const TBitboard kingBit = Bit(king);
-    const TBitboard occupied = (node.Occupied & ~fromBit) | toBit;
-    TBitboard direct;
-    if (piece == kPawn)
-      direct = kAttacks.PawnAttackers[1 - kSide][to];  // the squares a pawn on to attacks
-    else if (piece == kKnight)
-      direct = kAttacks.Knight[to];
-    else if (piece == kKing)
-      direct = kAttacks.King[to];
-    else if ((kAttacks.Diagonals[to] | kAttacks.Lines[to]) & kingBit)
-      direct = SliderAttacks(to, occupied, piece != kRook, piece != kBishop);
-    else
-      direct = 0;
-    if (direct & kingBit) return false;
-    const int d = kAttacks.Direction[king][from];
-    const TBitboard between = kAttacks.Ray[d][king] & ~kAttacks.Ray[d][from] & ~Bit(from);
-    const TBitboard beyond = kAttacks.Ray[d][from] & occupied;
-    if (beyond && !(between & occupied)) {
-      const TBitboard* mine = FPieceBits[kSide];
-      const TBitboard sliders =
-          (IsDiagonal(d) ? mine[kBishop] : mine[kRook]) | mine[kQueen];
-      if (sliders & ~fromBit & Bit(Nearest(d, beyond))) return false;
-    }
-  }
+  if (!EvaluationAfter<kSide>(move, node.Eval, after) || after > alpha) return false;
+  if (node.EnemyKing >= 0 && MoveChecks<kSide>(move, node.Occupied, node.EnemyKing)) return false;
   // The reply's two node heads (AlphaBeta's and the capture search's) would
   // neither poll nor meet the stop flag or the end of the plies or stack.
   if (FNodes + 1 >= FNextPoll || StopRequested()) return false;
@@ -359,9 +364,11 @@ template <int kSide>
 
   // On the last row above the horizon, most replies stand pat at once: such
   // a reply is told, and counted, without the move being made (see
-  // HorizonReplyStandsPat). Not at the root, whose moves are reported.
+  // HorizonReplyStandsPat). Not at the root, whose moves are reported, and
+  // where the side to move may attack the enemy king (below it, every
+  // position comes of a legal move).
   THorizonNode horizon;
-  horizon.Active = depth == 1 && !inCheck && FPly > 0 && HorizonNodeStarts<kSide>(horizon);
+  if (depth == 1 && !inCheck && FPly > 0) StartHorizonNode<kSide>(horizon);
 
   const int start = FPlyStart[FPly], end = FPlyEnd[FPly];
   TMovePicker picker(FMoveStack + start, end - start);
