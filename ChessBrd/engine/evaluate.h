@@ -53,3 +53,41 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::ScoreOf(std::int32_t sumWhite, std::int
   const int side = kSide < 0 ? FSideToMove : kSide;
   return side == kWhite ? score[kWhite] - score[kBlack] : score[kBlack] - score[kWhite];
 }
+
+// The pawn or rook terms change: the evaluation of the position after the
+// move, from its parts.
+template <int kSide>
+TQ_ENGINE_HOT std::int32_t TChessEngine::EvaluateAfter(int from, int to, std::int32_t moved,
+                                                       std::int32_t taken) const {
+  using namespace engine;
+  const int piece = FSquarePiece[from], captured = FSquarePiece[to];
+  const engine::TBitboard fromBit = Bit(from), toBit = Bit(to);
+  std::int32_t sums[2] = {FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]};
+  engine::TBitboard pawns[2] = {FPieceBits[kWhite][kPawn], FPieceBits[kBlack][kPawn]};
+  engine::TBitboard rooks[2] = {FPieceBits[kWhite][kRook], FPieceBits[kBlack][kRook]};
+  sums[kSide] += moved;
+  sums[1 - kSide] -= taken;
+  if (piece == kPawn) pawns[kSide] ^= fromBit | toBit;
+  if (piece == kRook) rooks[kSide] ^= fromBit | toBit;
+  if (captured == kPawn) pawns[1 - kSide] ^= toBit;
+  if (captured == kRook) rooks[1 - kSide] ^= toBit;
+  return ScoreOf<kSide>(sums[kWhite], sums[kBlack], PawnEntryOf(pawns[kWhite], pawns[kBlack]),
+                        rooks[kWhite], rooks[kBlack]);
+}
+
+template <int kSide>
+TQ_ENGINE_HOT bool TChessEngine::EvaluationAfter(std::uint32_t move, std::int32_t eval,
+                                                 std::int32_t& after) const {
+  using namespace engine;
+  if (MoveFlags(move) & (kPromotion | kEnPassant)) return false;
+  const int from = MoveFrom(move), to = MoveTo(move);
+  const int piece = FSquarePiece[from], captured = FSquarePiece[to];
+  if (captured == kKing) return false;
+  const std::int32_t moved = FPieceSquare[kSide][piece][to] - FPieceSquare[kSide][piece][from];
+  const std::int32_t taken = captured != kEmpty ? FPieceSquare[1 - kSide][captured][to] : 0;
+  if (piece != kPawn && piece != kRook && captured != kPawn && captured != kRook)
+    after = eval + moved + taken;
+  else
+    after = EvaluateAfter<kSide>(from, to, moved, taken);
+  return true;
+}

@@ -230,3 +230,35 @@ inline std::uint64_t TChessEngine::Attackers(int index, int byColour) const {
   if (kAttacks.Lines[index] & straight) found |= RookAttacks(index, occupied) & straight;
   return found;
 }
+
+// With kSide not attacking the king before the move, the move checks only
+// by the piece moved, from its new square, or by a slider along the line
+// that its old square leaves open.
+template <int kSide>
+TQ_ENGINE_HOT bool TChessEngine::MoveChecks(std::uint32_t move, std::uint64_t occupied,
+                                            int king) const {
+  using namespace engine;
+  const int from = MoveFrom(move), to = MoveTo(move);
+  const int piece = FSquarePiece[from];
+  const TBitboard fromBit = Bit(from), kingBit = Bit(king);
+  occupied = (occupied & ~fromBit) | Bit(to);
+  TBitboard direct;
+  if (piece == kPawn)
+    direct = kAttacks.PawnAttackers[1 - kSide][to];  // the squares a pawn on to attacks
+  else if (piece == kKnight)
+    direct = kAttacks.Knight[to];
+  else if (piece == kKing)
+    direct = kAttacks.King[to];
+  else if ((kAttacks.Diagonals[to] | kAttacks.Lines[to]) & kingBit)
+    direct = SliderAttacks(to, occupied, piece != kRook, piece != kBishop);
+  else
+    direct = 0;
+  if (direct & kingBit) return true;
+  const int d = kAttacks.Direction[king][from];
+  const TBitboard between = kAttacks.Ray[d][king] & ~kAttacks.Ray[d][from] & ~fromBit;
+  const TBitboard beyond = kAttacks.Ray[d][from] & occupied;
+  if (!beyond || (between & occupied)) return false;
+  const TBitboard* mine = FPieceBits[kSide];
+  const TBitboard sliders = (IsDiagonal(d) ? mine[kBishop] : mine[kRook]) | mine[kQueen];
+  return sliders & ~fromBit & Bit(Nearest(d, beyond));
+}

@@ -126,6 +126,77 @@ TEST(MoveGeneration, CaptureListIsTheFullListFilteredAlongRandomGames) {
   EXPECT_GT(slidersTakingTwice, 500);
 }
 
+// What the last row above the horizon tells of a reply before making the
+// move (HorizonReplyStandsPat): the evaluation after it and whether it
+// checks, held to the move made, for every legal move of the positions of
+// random games (some 200,000 moves), among them positions full of sliders
+// lined up with the kings, where moves give discovered and direct checks.
+TEST(ReplyForecast, EvaluationAfterAndCheckAgreeWithTheMoveMadeAlongRandomGames) {
+  const unsigned seed = 1222;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  int compared = 0, checks = 0, discovered = 0;
+  for (const std::string_view fen :
+       {kStartFen,
+        std::string_view("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"),
+        std::string_view("1k2r3/1b4q1/8/3N4/2B1R3/8/1Q3n2/4K2R w K - 0 1"),
+        std::string_view("3r2k1/1p3ppp/8/2b5/4B3/1P3N2/P4PPP/3R2K1 w - - 0 1")}) {
+    for (int game = 0; game < 30; ++game) {
+      TEngineUnderTest e;
+      e.Load(fen);
+      AlongRandomGame(e, random, 60, [&](int ply) {
+        // Below the root only: there the side to move never attacks the
+        // enemy king.
+        if (ply == 0) return;
+        const int side = e->SideToMove();
+        const std::uint64_t occupied = [&] {
+          std::uint64_t set = 0;
+          for (int i = 0; i < 64; ++i)
+            if (e->SquareColor(i) != kEmpty) set |= std::uint64_t(1) << i;
+          return set;
+        }();
+        int king = -1;
+        for (int i = 0; i < 64 && king < 0; ++i)
+          if (e->SquarePiece(i) == kKing && e->SquareColor(i) == 1 - side) king = i;
+        const std::int32_t eval = e->Evaluate();
+        for (const std::uint32_t move : e.LegalMoves()) {
+          if (MoveFlags(move) & kCastling) continue;
+          std::int32_t after = 0;
+          const bool told = side == kWhite ? e->EvaluationAfter<kWhite>(move, eval, after)
+                                           : e->EvaluationAfter<kBlack>(move, eval, after);
+          if (!told) continue;
+          const bool forecastCheck =
+              king >= 0 && (side == kWhite ? e->MoveChecks<kWhite>(move, occupied, king)
+                                           : e->MoveChecks<kBlack>(move, occupied, king));
+          const int from = MoveFrom(move), to = MoveTo(move);
+          const int piece = e->SquarePiece(from);
+          ASSERT_TRUE(e->PlayMove(move));
+          ASSERT_EQ(-e->Evaluate(), after)
+              << fen << " game " << game << " ply " << ply << " " << MoveToText(move);
+          const bool attacked = e->KingAttacked(e->SideToMove());
+          ASSERT_EQ(forecastCheck, attacked)
+              << fen << " game " << game << " ply " << ply << " " << MoveToText(move);
+          // A check that the piece moved does not give from its new square.
+          const std::uint64_t occupiedAfter =
+              (occupied & ~(std::uint64_t(1) << from)) | (std::uint64_t(1) << to);
+          const std::uint64_t reach =
+              piece == kPawn     ? kAttacks.PawnAttackers[1 - side][to]
+              : piece == kKnight ? kAttacks.Knight[to]
+              : piece == kKing   ? kAttacks.King[to]
+                               : SliderAttacks(to, occupiedAfter, piece != kRook, piece != kBishop);
+          discovered += attacked && !(reach & (std::uint64_t(1) << king));
+          checks += attacked;
+          e->UnplayMove();
+          ++compared;
+        }
+      });
+    }
+  }
+  EXPECT_GT(compared, 150000);
+  EXPECT_GT(checks, 8000);
+  EXPECT_GT(discovered, 300);
+}
+
 // What a node in check counts instead of writing its list: the entries
 // scoring above 0, and the places of the quiet moves, along random games
 // with history scores from searches now and then, in and out of check.
