@@ -380,6 +380,9 @@ class TChessEngine {
     std::uint64_t Open[2] = {0, 0};
   };
   static constexpr int kPawnTableBits = 12;  // 4096 entries of 48 bytes
+  // The memo's slot for these pawns, and whether it holds them now.
+  TPawnEntry& PawnSlot(std::uint64_t white, std::uint64_t black) const;
+  bool PawnSlotHolds(const TPawnEntry& entry, std::uint64_t white, std::uint64_t black) const;
   const TPawnEntry& PawnEntry() const;
   void FillPawnEntry(TPawnEntry& entry) const;
   // The same for other pawns than the position's. Kept apart: with the

@@ -5,29 +5,35 @@
 
 #include "ChessBrd/engine/bitboards.h"
 
+inline TChessEngine::TPawnEntry& TChessEngine::PawnSlot(std::uint64_t white,
+                                                        std::uint64_t black) const {
+  const std::uint64_t key = white * 0x9E3779B97F4A7C15ull ^ black * 0xC2B2AE3D27D4EB4Full;
+  return FPawnTable[key >> (64 - kPawnTableBits)];
+}
+
+inline bool TChessEngine::PawnSlotHolds(const TPawnEntry& entry, std::uint64_t white,
+                                        std::uint64_t black) const {
+  return entry.Generation == FPawnGeneration && entry.Pawns[engine::kWhite] == white &&
+         entry.Pawns[engine::kBlack] == black;
+}
+
 inline const TChessEngine::TPawnEntry& TChessEngine::PawnEntry() const {
   using namespace engine;
   const TBitboard white = FPieceBits[kWhite][kPawn], black = FPieceBits[kBlack][kPawn];
-  const std::uint64_t key = white * 0x9E3779B97F4A7C15ull ^ black * 0xC2B2AE3D27D4EB4Full;
-  TPawnEntry& entry = FPawnTable[key >> (64 - kPawnTableBits)];
-  if (entry.Generation != FPawnGeneration || entry.Pawns[kWhite] != white ||
-      entry.Pawns[kBlack] != black)
-    FillPawnEntry(entry);
+  TPawnEntry& entry = PawnSlot(white, black);
+  if (!PawnSlotHolds(entry, white, black)) FillPawnEntry(entry);
+  return entry;
+}
+
+inline const TChessEngine::TPawnEntry& TChessEngine::PawnEntryOf(std::uint64_t white,
+                                                                 std::uint64_t black) const {
+  TPawnEntry& entry = PawnSlot(white, black);
+  if (!PawnSlotHolds(entry, white, black)) FillPawnEntryOf(entry, white, black);
   return entry;
 }
 
 // The sum of the entries is kept as the pieces move, the pawn terms come
 // from the memo, and a rook's term needs only the files that hold pawns.
-inline const TChessEngine::TPawnEntry& TChessEngine::PawnEntryOf(std::uint64_t white,
-                                                                 std::uint64_t black) const {
-  const std::uint64_t key = white * 0x9E3779B97F4A7C15ull ^ black * 0xC2B2AE3D27D4EB4Full;
-  TPawnEntry& entry = FPawnTable[key >> (64 - kPawnTableBits)];
-  if (entry.Generation != FPawnGeneration || entry.Pawns[engine::kWhite] != white ||
-      entry.Pawns[engine::kBlack] != black)
-    FillPawnEntryOf(entry, white, black);
-  return entry;
-}
-
 template <int kSide>
 inline std::int32_t TChessEngine::Evaluate() const {
   using namespace engine;
@@ -39,8 +45,8 @@ inline std::int32_t TChessEngine::Evaluate() const {
 
 template <int kSide>
 TQ_ENGINE_HOT std::int32_t TChessEngine::ScoreOf(std::int32_t sumWhite, std::int32_t sumBlack,
-                                          const TPawnEntry& pawns, std::uint64_t rooksWhite,
-                                          std::uint64_t rooksBlack) const {
+                                                 const TPawnEntry& pawns, std::uint64_t rooksWhite,
+                                                 std::uint64_t rooksBlack) const {
   using namespace engine;
   std::int32_t score[2] = {sumWhite + pawns.Score[kWhite], sumBlack + pawns.Score[kBlack]};
   // Rooks on files without a pawn of their own: 10, and 5 more without
@@ -61,10 +67,10 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::EvaluateAfter(int from, int to, std::in
                                                        std::int32_t taken) const {
   using namespace engine;
   const int piece = FSquarePiece[from], captured = FSquarePiece[to];
-  const engine::TBitboard fromBit = Bit(from), toBit = Bit(to);
+  const TBitboard fromBit = Bit(from), toBit = Bit(to);
   std::int32_t sums[2] = {FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]};
-  engine::TBitboard pawns[2] = {FPieceBits[kWhite][kPawn], FPieceBits[kBlack][kPawn]};
-  engine::TBitboard rooks[2] = {FPieceBits[kWhite][kRook], FPieceBits[kBlack][kRook]};
+  TBitboard pawns[2] = {FPieceBits[kWhite][kPawn], FPieceBits[kBlack][kPawn]};
+  TBitboard rooks[2] = {FPieceBits[kWhite][kRook], FPieceBits[kBlack][kRook]};
   sums[kSide] += moved;
   sums[1 - kSide] -= taken;
   if (piece == kPawn) pawns[kSide] ^= fromBit | toBit;
