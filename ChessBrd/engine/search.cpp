@@ -315,14 +315,12 @@ template <int kSide>
     // The capture tried before the list was written.
     if (found && i == start) continue;
     if (FPly == 0 && FLimits && FLimits->RootMoveCount > 0 && !RootMoveAllowed(move)) continue;
-    // PlayMove, with the reply that stands pat told before the move is made;
-    // a full-width node judges most of its moves, so it works out its pins
-    // once (Allows).
+    // PlayMove, with the reply that stands pat told before the move is made.
     if (FPly >= kMaxPly - 1) continue;
     if (MoveFlags(move) & kCastling) {
       if (!PlayCastling(move)) continue;
     } else {
-      if (!Allows<true, kSide>(move)) continue;
+      if (!Allows<false, kSide>(move)) continue;
       if (horizon.Active && HorizonReplyStandsPat<kSide>(horizon, move, alpha)) {
         found = true;
         continue;
