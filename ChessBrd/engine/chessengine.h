@@ -166,7 +166,6 @@ class TChessEngine {
 
   // Search.
   std::int32_t AlphaBeta(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
-  std::int32_t FullWidth(std::int32_t alpha, std::int32_t beta, std::int32_t depth);
   std::int32_t CaptureSearch(std::int32_t alpha, std::int32_t beta);
   template <int kSide>
   std::int32_t CaptureSearchInCheck(std::int32_t alpha, std::int32_t beta);
@@ -194,11 +193,12 @@ class TChessEngine {
   // not made. Not told for castling, en passant and promotions.
   template <int kSide>
   bool HorizonReplyStandsPat(const THorizonNode& node, std::uint32_t move, std::int32_t alpha);
-  // The evaluation, for kSide, after kSide's move of a pawn or rook or
-  // capture of one, given the change of kSide's sum and the entry of the
-  // piece taken (0 for none).
+  // The rest of EvaluationAfter, for a move of a pawn or rook or a capture
+  // of one: the piece moved and the piece taken (kEmpty for none), the
+  // change of kSide's sum and the entry taken off the other's.
   template <int kSide>
-  std::int32_t EvaluateAfter(int from, int to, std::int32_t moved, std::int32_t taken) const;
+  std::int32_t EvaluateAfterPawnsOrRooks(int from, int to, int piece, int captured,
+                                         std::int32_t moved, std::int32_t taken) const;
   // The evaluation, for kSide, after kSide's move, from the evaluation
   // before it; false for a promotion, en passant or a king taken.
   template <int kSide>
@@ -365,6 +365,8 @@ class TChessEngine {
   void FindChecks(TNodeInfo& info) const;
   // The rest of FindChecks, from the checkers of the first king.
   void SetChecks(TNodeInfo& info, std::uint64_t checkers) const;
+  // The record of a node not in check, with the side to move's kings.
+  static void SetNoChecks(TNodeInfo& info, std::uint64_t kings);
   void FindPins(TNodeInfo& info) const;
 
   // The pawn-structure terms of both colours, which change far less often

@@ -63,10 +63,11 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::ScoreOf(std::int32_t sumWhite, std::int
 // The pawn or rook terms change: the evaluation of the position after the
 // move, from its parts.
 template <int kSide>
-TQ_ENGINE_HOT std::int32_t TChessEngine::EvaluateAfter(int from, int to, std::int32_t moved,
-                                                       std::int32_t taken) const {
+TQ_ENGINE_HOT std::int32_t TChessEngine::EvaluateAfterPawnsOrRooks(int from, int to, int piece,
+                                                                   int captured,
+                                                                   std::int32_t moved,
+                                                                   std::int32_t taken) const {
   using namespace engine;
-  const int piece = FSquarePiece[from], captured = FSquarePiece[to];
   const TBitboard fromBit = Bit(from), toBit = Bit(to);
   std::int32_t sums[2] = {FPieceSquareSum[kWhite], FPieceSquareSum[kBlack]};
   TBitboard pawns[2] = {FPieceBits[kWhite][kPawn], FPieceBits[kBlack][kPawn]};
@@ -94,6 +95,6 @@ TQ_ENGINE_HOT bool TChessEngine::EvaluationAfter(std::uint32_t move, std::int32_
   if (piece != kPawn && piece != kRook && captured != kPawn && captured != kRook)
     after = eval + moved + taken;
   else
-    after = EvaluateAfter<kSide>(from, to, moved, taken);
+    after = EvaluateAfterPawnsOrRooks<kSide>(from, to, piece, captured, moved, taken);
   return true;
 }

@@ -169,6 +169,13 @@ inline bool TChessEngine::KingAttacked(int colour) const {
   return kings && SquareAttacked(engine::Lowest(kings), 1 - colour);
 }
 
+TQ_ENGINE_HOT void TChessEngine::SetNoChecks(TNodeInfo& info, std::uint64_t kings) {
+  info.King = kings ? engine::Lowest(kings) : -1;
+  info.Checkers = 0;
+  info.Evasions = ~engine::TBitboard(0);
+  info.Known = kChecksKnown;
+}
+
 // The common answer, no check, is worked out here, without a call.
 template <int kSide>
 inline const TChessEngine::TNodeInfo& TChessEngine::Checks() const {
@@ -177,14 +184,10 @@ inline const TChessEngine::TNodeInfo& TChessEngine::Checks() const {
     const int side = kSide < 0 ? FSideToMove : kSide;
     const engine::TBitboard kings = FPieceBits[side][engine::kKing];
     const engine::TBitboard checkers = kings ? Attackers(engine::Lowest(kings), 1 - side) : 0;
-    if (!checkers) {
-      info.King = kings ? engine::Lowest(kings) : -1;
-      info.Checkers = 0;
-      info.Evasions = ~engine::TBitboard(0);
-      info.Known = kChecksKnown;
-    } else {
+    if (!checkers)
+      SetNoChecks(info, kings);
+    else
       SetChecks(info, checkers);
-    }
   }
   return info;
 }

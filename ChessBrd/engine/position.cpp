@@ -190,10 +190,8 @@ void TChessEngine::FindChecks(TNodeInfo& info) const {
 }
 
 void TChessEngine::SetChecks(TNodeInfo& info, TBitboard checkers) const {
-  const TBitboard kings = FPieceBits[FSideToMove][kKing];
-  info.King = kings ? Lowest(kings) : -1;
+  SetNoChecks(info, FPieceBits[FSideToMove][kKing]);
   info.Checkers = checkers;
-  info.Evasions = ~TBitboard(0);
   if (info.Checkers) {
     info.Evasions = 0;
     if (!(info.Checkers & (info.Checkers - 1))) {
@@ -205,7 +203,6 @@ void TChessEngine::SetChecks(TNodeInfo& info, TBitboard checkers) const {
       info.Evasions = info.Checkers | (kAttacks.Ray[d][info.King] ^ kAttacks.Ray[d][checker] ^ info.Checkers);
     }
   }
-  info.Known = kChecksKnown;
 }
 
 void TChessEngine::FindPins(TNodeInfo& info) const {

@@ -179,10 +179,7 @@ TQ_ENGINE_HOT std::int32_t TChessEngine::CaptureNodeOf(std::int32_t alpha, std::
   }
   const std::int32_t x = Evaluate<kSide>();
   if (x >= beta) return beta;
-  info.King = kings ? Lowest(kings) : -1;
-  info.Checkers = 0;
-  info.Evasions = ~TBitboard(0);
-  info.Known = kChecksKnown;
+  SetNoChecks(info, kings);
   return CaptureSearchCaptures<kSide>(x > alpha ? x : alpha, beta);
 }
 
@@ -214,11 +211,6 @@ std::int32_t TChessEngine::AlphaBetaNode(std::int32_t alpha, std::int32_t beta,
                                          std::int32_t depth) {
   return FSideToMove == kWhite ? AlphaBetaNodeOf<kWhite>(alpha, beta, depth)
                                : AlphaBetaNodeOf<kBlack>(alpha, beta, depth);
-}
-
-std::int32_t TChessEngine::FullWidth(std::int32_t alpha, std::int32_t beta, std::int32_t depth) {
-  return FSideToMove == kWhite ? FullWidthOf<kWhite>(alpha, beta, depth)
-                               : FullWidthOf<kBlack>(alpha, beta, depth);
 }
 
 template <int kSide>
